@@ -1,0 +1,17 @@
+#pragma once
+
+// Every public header of the library.
+
+// kit
+#include <vaxo/kit/enumeration.hpp>
+
+// protocol
+#include <vaxo/protocol/protocol_version.hpp>
+
+// crypto
+
+// creator
+
+// parser
+
+// sdk

@@ -1,0 +1,3 @@
+#include <vaxo/vaxo.hpp>
+
+int main() { return vaxo::raw(vaxo::ProtocolVersion::V2) == 2 ? 0 : 1; }
