@@ -28,7 +28,7 @@ TEST(Enumeration, DerivedRawLowersOnlyTheFirstLetter) {
   EXPECT_EQ(name(TestWord::BetaGamma), "BetaGamma");
   EXPECT_EQ(raw(TestWord::Z), "z");
   EXPECT_EQ(fromRaw<TestWord>("betaGamma"), TestWord::BetaGamma);
-  for (const char* miss : {"BetaGamma", "betagamma", " betaGamma", "", "betaGamma "}) {
+  for (const char *miss : {"BetaGamma", "betagamma", " betaGamma", "", "betaGamma "}) {
     SCOPED_TRACE(miss);
     EXPECT_EQ(fromRaw<TestWord>(miss), std::nullopt);
   }
