@@ -4,6 +4,7 @@
 
 // kit
 #include <vaxo/kit/enumeration.hpp>
+#include <vaxo/kit/hex_tool_kit.hpp>
 
 // protocol
 #include <vaxo/protocol/cmd.hpp>
