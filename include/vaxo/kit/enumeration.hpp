@@ -114,19 +114,22 @@ template <std::size_t Capacity> struct FixedText {
 
 inline constexpr std::size_t kDerivedRawCapacity = 48;
 
-// The wire text of most enumerations: the entry name with a lower-case first letter.
+// The wire text of most enumerations: the entry name with a lower-case first letter, unless the
+// entry gives its own text (a non-empty `given[i]`).
 template <std::size_t N>
-constexpr auto lowerFirstAll(const std::array<std::string_view, N> &names) {
+constexpr auto lowerFirstAll(const std::array<std::string_view, N> &names,
+                             const std::array<std::string_view, N> &given) {
   std::array<FixedText<kDerivedRawCapacity>, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
-    const auto n = names[i];
+    const bool own = !given[i].empty();
+    const auto n = own ? given[i] : names[i];
     if (n.size() > kDerivedRawCapacity) {
       throw "enumeration name too long"; // not a constant expression: fails the build
     }
     for (std::size_t c = 0; c < n.size(); ++c) {
       out[i].chars[c] = n[c];
     }
-    if (!n.empty() && n[0] >= 'A' && n[0] <= 'Z') {
+    if (!own && !n.empty() && n[0] >= 'A' && n[0] <= 'Z') {
       out[i].chars[0] = static_cast<char>(n[0] - 'A' + 'a');
     }
     out[i].size = n.size();
@@ -189,6 +192,7 @@ template <VaxoEnum E> std::ostream &operator<<(std::ostream &os, E e) { return o
 #define VAXO_ENUM_DETAIL_ENUMERATOR(e, ...) e,
 #define VAXO_ENUM_DETAIL_NAME(e, ...) std::string_view{#e},
 #define VAXO_ENUM_DETAIL_RAW(e, r) r,
+#define VAXO_ENUM_DETAIL_GIVEN_TEXT(e, ...) std::string_view{__VA_ARGS__},
 
 #define VAXO_ENUM_DECLARE(Enum, LIST)                                                              \
   enum class Enum : std::int32_t { LIST(VAXO_ENUM_DETAIL_ENUMERATOR) }
@@ -203,13 +207,16 @@ template <VaxoEnum E> std::ostream &operator<<(std::ostream &os, E e) { return o
     static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, raws);                      \
   }
 
-// The raw text is the entry name with a lower-case first letter: LIST(X) expands X(Entry).
+// The raw text is the entry name with a lower-case first letter: LIST(X) expands X(Entry), or
+// X(Entry, "text") for an entry whose wire text does not follow the rule.
 #define VAXO_ENUM_TRAITS_LOWER_FIRST(Enum, Lookup, LIST)                                           \
   template <> struct EnumTraits<Enum> {                                                            \
     using Raw = std::string_view;                                                                  \
     static constexpr bool hasLookup = Lookup;                                                      \
     static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                                \
-    static constexpr auto rawTexts = ::vaxo::detail::lowerFirstAll(names);                         \
+    static constexpr std::array<std::string_view, names.size()> givenTexts{                        \
+        LIST(VAXO_ENUM_DETAIL_GIVEN_TEXT)};                                                        \
+    static constexpr auto rawTexts = ::vaxo::detail::lowerFirstAll(names, givenTexts);             \
     static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, rawTexts);                  \
   }
 
