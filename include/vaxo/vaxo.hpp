@@ -10,6 +10,7 @@
 
 // crypto
 #include <vaxo/crypto/base64.hpp>
+#include <vaxo/crypto/byte_array_utils.hpp>
 #include <vaxo/crypto/rc4_encoder.hpp>
 
 // creator
