@@ -19,6 +19,9 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 // crypto
+#include <vaxo/crypto/base64.hpp>
+#include <vaxo/crypto/byte_array_utils.hpp>
+#include <vaxo/crypto/rc4_encoder.hpp>
 
 // creator
 
