@@ -10,6 +10,7 @@
 #include <vaxo/kit/vaxo_logger.hpp>
 
 // protocol
+#include <vaxo/protocol/para_structure.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
 
 // crypto
