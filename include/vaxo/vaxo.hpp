@@ -10,6 +10,7 @@
 #include <vaxo/protocol/device_type_set.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/factory_id.hpp>
+#include <vaxo/protocol/firmware_version.hpp>
 #include <vaxo/protocol/on_off_status.hpp>
 #include <vaxo/protocol/production_id.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
