@@ -18,10 +18,13 @@
 #include <vaxo/protocol/factory_id.hpp>
 #include <vaxo/protocol/firmware_version.hpp>
 #include <vaxo/protocol/on_off_status.hpp>
+#include <vaxo/protocol/para_structure.hpp>
 #include <vaxo/protocol/production_id.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
+#include <vaxo/protocol/week_mask.hpp>
+#include <vaxo/protocol/week_mask_index.hpp>
 
 // crypto
 
