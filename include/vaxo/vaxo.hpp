@@ -23,6 +23,8 @@
 #include <vaxo/protocol/protocol_comm.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
+#include <vaxo/protocol/timer_para_v1.hpp>
+#include <vaxo/protocol/timer_para_v2.hpp>
 #include <vaxo/protocol/trigger_para.hpp>
 #include <vaxo/protocol/user_action_para.hpp>
 #include <vaxo/protocol/week_mask.hpp>
