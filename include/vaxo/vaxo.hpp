@@ -21,6 +21,7 @@
 #include <vaxo/protocol/para_structure.hpp>
 #include <vaxo/protocol/production_id.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
+#include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
 #include <vaxo/protocol/timer_para_v1.hpp>
