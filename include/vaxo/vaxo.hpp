@@ -9,6 +9,7 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 // crypto
+#include <vaxo/crypto/secret_settings.hpp>
 
 // creator
 
