@@ -4,6 +4,7 @@
 
 // kit
 #include <vaxo/kit/enumeration.hpp>
+#include <vaxo/kit/record.hpp>
 
 // protocol
 #include <vaxo/protocol/protocol_version.hpp>
