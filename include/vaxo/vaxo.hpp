@@ -4,9 +4,18 @@
 
 // kit
 #include <vaxo/kit/enumeration.hpp>
+#include <vaxo/kit/hex_tool_kit.hpp>
 #include <vaxo/kit/record.hpp>
 
 // protocol
+#include <vaxo/protocol/cmd.hpp>
+#include <vaxo/protocol/device_type_set.hpp>
+#include <vaxo/protocol/device_type_util.hpp>
+#include <vaxo/protocol/factory_id.hpp>
+#include <vaxo/protocol/on_off_status.hpp>
+#include <vaxo/protocol/production_id.hpp>
+#include <vaxo/protocol/protocol_comm.hpp>
+#include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
 
 // crypto
