@@ -19,6 +19,7 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 // crypto
+#include <vaxo/crypto/base64.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
 
 // creator
