@@ -20,6 +20,7 @@
 
 // crypto
 #include <vaxo/crypto/base64.hpp>
+#include <vaxo/crypto/cmd_type.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
 
 // creator
