@@ -9,6 +9,7 @@
 
 // protocol
 #include <vaxo/protocol/cmd.hpp>
+#include <vaxo/protocol/device_type_classify.hpp>
 #include <vaxo/protocol/device_type_set.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/factory_id.hpp>
