@@ -21,7 +21,9 @@
 
 // crypto
 #include <vaxo/crypto/base64.hpp>
+#include <vaxo/crypto/byte_array_utils.hpp>
 #include <vaxo/crypto/cmd_type.hpp>
+#include <vaxo/crypto/rc4_encoder.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
 
 // creator
