@@ -23,10 +23,12 @@
 #include <vaxo/crypto/base64.hpp>
 #include <vaxo/crypto/byte_array_utils.hpp>
 #include <vaxo/crypto/cmd_type.hpp>
+#include <vaxo/crypto/l1_data_cryptor.hpp>
 #include <vaxo/crypto/rc4_encoder.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
 
 // creator
+#include <vaxo/creator/util.hpp>
 
 // parser
 
