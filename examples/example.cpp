@@ -1,6 +1,11 @@
 #include <vaxo/vaxo.hpp>
 
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
 #include <iostream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -29,5 +34,28 @@ int main() {
     std::cout << "mask \"" << mask << "\": bits " << vaxo::HexToolKit::boolListToBitString(*bits)
               << ", word " << vaxo::HexToolKit::boolListToLong(*bits) << "\n";
   }
+
+  // The secrets are the app's own settings, shared with its gateway; these are example values.
+  vaxo::SecretSettings secrets;
+  secrets.L1_KEY_FIX_PART = "Ex4m!";
+  vaxo::configureSecrets(secrets);
+
+  // Builders draw "seq" with vaxo::Util::randomSeq(); a fixed one keeps this output stable.
+  boost::json::object command;
+  command["sn"] = "GW0000ABCDEF";
+  command["seq"] = 123456;
+  command["factoryID"] = vaxo::raw(vaxo::FactoryID::TAVORA_NEUTRAL);
+  command["cmd"] = vaxo::raw(vaxo::Cmd::Get);
+  const std::string json = boost::json::serialize(command);
+  const std::string frame = vaxo::Util::encode(json, vaxo::ProtocolVersion::V2);
+  std::cout << "command " << json << "\n";
+  std::cout << "V2 frame " << frame << "\n";
+
+  // What the gateway does on receipt: take the body between the markers and open it.
+  const std::string_view prefix = vaxo::raw(vaxo::ProtocolComm::WanPrefix);
+  const std::string_view suffix = vaxo::raw(vaxo::ProtocolComm::Suffix);
+  const std::string_view body =
+      std::string_view(frame).substr(prefix.size(), frame.size() - prefix.size() - suffix.size());
+  std::cout << "opened again " << vaxo::L1DataCryptor::decode(body) << "\n";
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <vaxo/kit/enumeration.hpp>
 #include <vaxo/kit/hex_tool_kit.hpp>
 #include <vaxo/kit/measure_time_kit.hpp>
+#include <vaxo/kit/record.hpp>
 #include <vaxo/kit/utility_tool_kit.hpp>
 #include <vaxo/kit/vaxo_logger.hpp>
 
@@ -35,9 +36,13 @@
 // crypto
 #include <vaxo/crypto/base64.hpp>
 #include <vaxo/crypto/byte_array_utils.hpp>
+#include <vaxo/crypto/cmd_type.hpp>
+#include <vaxo/crypto/l1_data_cryptor.hpp>
 #include <vaxo/crypto/rc4_encoder.hpp>
+#include <vaxo/crypto/secret_settings.hpp>
 
 // creator
+#include <vaxo/creator/util.hpp>
 
 // parser
 
