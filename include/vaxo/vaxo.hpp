@@ -3,9 +3,13 @@
 // Every public header of the library.
 
 // kit
+#include <vaxo/kit/data_type_extension.hpp>
 #include <vaxo/kit/enumeration.hpp>
 #include <vaxo/kit/hex_tool_kit.hpp>
+#include <vaxo/kit/measure_time_kit.hpp>
 #include <vaxo/kit/record.hpp>
+#include <vaxo/kit/utility_tool_kit.hpp>
+#include <vaxo/kit/vaxo_logger.hpp>
 
 // protocol
 #include <vaxo/protocol/cmd.hpp>
@@ -13,6 +17,7 @@
 #include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/factory_id.hpp>
 #include <vaxo/protocol/on_off_status.hpp>
+#include <vaxo/protocol/para_structure.hpp>
 #include <vaxo/protocol/production_id.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
 #include <vaxo/protocol/protocol_key.hpp>

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vaxo {
+
+// Exported without state or operation; kept so that the app-facing set of types is complete.
+struct DataTypeExtension {};
+
+} // namespace vaxo

@@ -1,0 +1,40 @@
+#pragma once
+
+// The one place that reads the system's time zone. Every call looks the zone up anew, so a
+// change of TZ (in tests, or by the app) takes effect on the next call.
+
+#include <cstdint>
+#include <optional>
+
+namespace vaxo {
+
+struct CalendarTime {
+  std::int64_t year = 1970;
+  std::int32_t month = 1;            // 1 to 12
+  std::int32_t day = 1;              // 1 to 31
+  std::int32_t hour = 0;             // 0 to 23
+  std::int32_t minute = 0;           // 0 to 59
+  std::int32_t second = 0;           // 0 to 60 (a leap second where the zone data has one)
+  std::int32_t weekday = 4;          // 0 Sunday to 6 Saturday
+  std::int64_t utcOffsetSeconds = 0; // positive east of UTC
+};
+
+struct LocalTime {
+  LocalTime() = delete;
+
+  // The calendar fields of the instant in the system's current time zone; no value when the
+  // platform cannot represent the instant.
+  static std::optional<CalendarTime> localAt(std::int64_t epochSeconds);
+
+  // The calendar fields of the instant in UTC (offset 0).
+  static std::optional<CalendarTime> utcAt(std::int64_t epochSeconds);
+
+  // Whole seconds of an instant in milliseconds, rounded towards minus infinity, so that an
+  // instant before 1970 falls into the second that contains it.
+  static constexpr std::int64_t epochSecondsOfMillis(std::int64_t epochMillis) noexcept {
+    const std::int64_t q = epochMillis / 1000;
+    return (epochMillis % 1000 < 0) ? q - 1 : q;
+  }
+};
+
+} // namespace vaxo

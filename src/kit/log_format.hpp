@@ -1,0 +1,33 @@
+#pragma once
+
+// Text of the log and timing lines, apart from the clocks, so that fixed instants and durations
+// can be checked.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vaxo {
+
+struct LogFormat {
+  LogFormat() = delete;
+
+  // Local date and time of the instant, "yyyy-MM-ddTHH:mm", then ":ss" when the seconds or the
+  // fraction are not zero, then "." and 3, 6 or 9 fraction digits when the fraction is not zero.
+  // `nanos` is the fraction of the second, 0 to 999999999.
+  static std::string localIsoDateTime(std::int64_t epochSeconds, std::int32_t nanos);
+
+  static std::string logLine(std::int64_t epochSeconds, std::int32_t nanos,
+                             std::string_view message);
+
+  // The shortest decimal text that reads back as the same double: plain notation from 0.001 up
+  // to below 10^7 ("12.0"), scientific notation outside ("8.5E-4", "1.0E7"), "0.0" for zero.
+  static std::string shortestDouble(double value);
+
+  static std::string timingLine(std::string_view tag, double elapsedMillis);
+
+  // Appends a line feed and writes the whole line with one call, then flushes.
+  static void writeLine(std::string line);
+};
+
+} // namespace vaxo
