@@ -13,6 +13,7 @@
 
 // protocol
 #include <vaxo/protocol/cmd.hpp>
+#include <vaxo/protocol/device_type_classify.hpp>
 #include <vaxo/protocol/device_type_set.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/factory_id.hpp>
@@ -25,10 +26,14 @@
 
 // crypto
 #include <vaxo/crypto/base64.hpp>
+#include <vaxo/crypto/byte_array_utils.hpp>
 #include <vaxo/crypto/cmd_type.hpp>
+#include <vaxo/crypto/l1_data_cryptor.hpp>
+#include <vaxo/crypto/rc4_encoder.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
 
 // creator
+#include <vaxo/creator/util.hpp>
 
 // parser
 
