@@ -4,29 +4,47 @@
 
 #include <vaxo/creator/util.hpp>
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 
-#include <algorithm>
+#include <variant>
 
 namespace vaxo::detail {
 namespace {
 
+// Room for the object of a typical command on the stack, so building it does not touch the heap;
+// a larger one continues on the heap.
+constexpr std::size_t kObjectBufferSize = 2048;
+
 void appendMembers(boost::json::object &object, CommandMembers members) {
   for (const CommandMember &member : members) {
-    // The initializer list hands out const elements; the value is copied once into the object.
-    object.emplace(raw(member.key), CommandValue(member.value).take());
+    object.emplace(raw(member.key), member.value.toJson(object.storage()));
   }
 }
 
 bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80u; });
+  // One OR over the whole text instead of an early exit: the compiler turns it into wide loads.
+  unsigned char bits = 0;
+  for (const char c : text) {
+    bits |= static_cast<unsigned char>(c);
+  }
+  return bits < 0x80u;
 }
 
 } // namespace
 
-boost::json::object commandObject(CommandMembers members) {
-  boost::json::object object;
+boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const {
+  if (const auto *text = std::get_if<std::string>(&value_)) {
+    return boost::json::value(std::string_view(*text), std::move(storage));
+  }
+  if (const auto *number = std::get_if<std::int64_t>(&value_)) {
+    return boost::json::value(*number, std::move(storage));
+  }
+  return boost::json::value(std::get<boost::json::value>(value_), std::move(storage));
+}
+
+boost::json::object commandObject(CommandMembers members, boost::json::storage_ptr storage) {
+  boost::json::object object(std::move(storage));
   object.reserve(members.size());
   appendMembers(object, members);
   return object;
@@ -54,8 +72,9 @@ CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
   time_ = time;
 }
 
-boost::json::object CommandFrame::headerObject(std::size_t payloadSize) const {
-  boost::json::object object;
+boost::json::object CommandFrame::headerObject(std::size_t payloadSize,
+                                               boost::json::storage_ptr storage) const {
+  boost::json::object object(std::move(storage));
   object.reserve(5 + payloadSize);
   object.emplace(raw(ProtocolKey::Sn), sn_);
   object.emplace(raw(ProtocolKey::Seq), std::int64_t{seq_});
@@ -68,15 +87,19 @@ boost::json::object CommandFrame::headerObject(std::size_t payloadSize) const {
 }
 
 std::string CommandFrame::objectCommand(CommandMembers members) const {
-  boost::json::object object = headerObject(members.size());
+  unsigned char buffer[kObjectBufferSize];
+  boost::json::monotonic_resource resource(buffer);
+  boost::json::object object = headerObject(members.size(), &resource);
   appendMembers(object, members);
   return frameCommand(object, protocolVersion_);
 }
 
 std::string CommandFrame::applianceCommand(DeviceTypeSet deviceTypeSet,
                                            CommandMembers payload) const {
-  boost::json::object object = headerObject(1);
-  object.emplace(raw(deviceTypeSet), commandObject(payload));
+  unsigned char buffer[kObjectBufferSize];
+  boost::json::monotonic_resource resource(buffer);
+  boost::json::object object = headerObject(1, &resource);
+  object.emplace(raw(deviceTypeSet), commandObject(payload, object.storage()));
   return frameCommand(object, protocolVersion_);
 }
 

@@ -27,6 +27,7 @@
 #include <boost/describe/members.hpp>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 #include <boost/mp11/algorithm.hpp>
 
@@ -38,33 +39,36 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vaxo::detail {
 
 // One member value of an object-style command: a text, an integer (always written signed), or
-// a nested array or object that the builder has put together from CommandValues.
+// a nested array or object that the builder has put together with commandObject. Kept apart
+// from Boost.JSON's own value so that it is written only once, straight into the command's
+// storage.
 class CommandValue {
 public:
-  CommandValue(std::string_view text) : value_(text) {}
-  CommandValue(const std::string &text) : value_(std::string_view(text)) {}
-  CommandValue(const char *text) : value_(std::string_view(text)) {}
+  CommandValue(std::string_view text) : value_(std::string(text)) {}
+  CommandValue(std::string text) : value_(std::move(text)) {}
+  CommandValue(const char *text) : value_(std::string(text)) {}
 
   template <std::integral I>
   requires(!std::same_as<I, bool>) CommandValue(I number)
       : value_(static_cast<std::int64_t>(number)) {}
 
-  CommandValue(boost::json::array array) : value_(std::move(array)) {}
-  CommandValue(boost::json::object object) : value_(std::move(object)) {}
+  CommandValue(boost::json::array array) : value_(boost::json::value(std::move(array))) {}
+  CommandValue(boost::json::object object) : value_(boost::json::value(std::move(object))) {}
 
   // Booleans never appear in a command; refusing them keeps a stray `bool` from becoming a
   // JSON true/false or a number by accident.
   CommandValue(bool) = delete;
 
-  boost::json::value take() && { return std::move(value_); }
+  boost::json::value toJson(boost::json::storage_ptr storage) const;
 
 private:
-  boost::json::value value_;
+  std::variant<std::string, std::int64_t, boost::json::value> value_;
 };
 
 struct CommandMember {
@@ -76,7 +80,7 @@ using CommandMembers = std::initializer_list<CommandMember>;
 
 // A nested object of members, in the order given (for payloads that are not the last member, or
 // arrays of objects).
-boost::json::object commandObject(CommandMembers members);
+boost::json::object commandObject(CommandMembers members, boost::json::storage_ptr storage = {});
 
 // The serialised, mended text of a finished command in its frame for the protocol version.
 std::string frameCommand(const boost::json::value &json, ProtocolVersion protocolVersion);
@@ -150,7 +154,7 @@ private:
   }
 
   // The header members, in wire order, with room for the payload.
-  boost::json::object headerObject(std::size_t payloadSize) const;
+  boost::json::object headerObject(std::size_t payloadSize, boost::json::storage_ptr storage) const;
 
   std::string_view sn_;
   std::int32_t seq_;
