@@ -23,6 +23,10 @@
 #include <vaxo/protocol/protocol_comm.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
+#include <vaxo/protocol/timer_para_v1.hpp>
+#include <vaxo/protocol/timer_para_v2.hpp>
+#include <vaxo/protocol/week_mask.hpp>
+#include <vaxo/protocol/week_mask_index.hpp>
 
 // crypto
 #include <vaxo/crypto/base64.hpp>

@@ -1,5 +1,7 @@
 #include <vaxo/protocol/para_structure.hpp>
 
+#include "support/enum_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -10,49 +12,19 @@ namespace {
 
 using P = ParaStructure;
 
-template <class E> struct Row {
-  E value;
-  std::string_view name;
-  std::int32_t raw;
-};
-
-template <class E> void expectTable(const std::vector<Row<E>> &rows) {
-  const auto all = values<E>();
-  ASSERT_EQ(all.size(), rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i].name);
-    EXPECT_EQ(all[i], rows[i].value);
-    EXPECT_EQ(ordinal(rows[i].value), static_cast<std::int32_t>(i));
-    EXPECT_EQ(name(rows[i].value), rows[i].name);
-    EXPECT_EQ(raw(rows[i].value), rows[i].raw);
-  }
-}
-
 TEST(ParaStructure, NestedEnumerations) {
-  expectTable<P::RgbwType>({{P::RgbwType::Red, "Red", 0},
-                            {P::RgbwType::Green, "Green", 1},
-                            {P::RgbwType::Blue, "Blue", 2},
-                            {P::RgbwType::Bright, "Bright", 3},
-                            {P::RgbwType::W, "W", 4}});
-  expectTable<P::IrValueType>(
-      {{P::IrValueType::Cmd, "Cmd", 0}, {P::IrValueType::Index, "Index", 1}});
-  expectTable<P::IrCmd>({{P::IrCmd::Send, "Send", 1},
-                         {P::IrCmd::Learn, "Learn", 2},
-                         {P::IrCmd::Delete, "Delete", 3}});
-  expectTable<P::CurtainAction>({{P::CurtainAction::Stop, "Stop", 0},
-                                 {P::CurtainAction::Close, "Close", 1},
-                                 {P::CurtainAction::Open, "Open", 2}});
-  expectTable<P::CurtainWithLocAction>(
-      {{P::CurtainWithLocAction::Close, "Close", 0},
-       {P::CurtainWithLocAction::Open, "Open", 100},
-       {P::CurtainWithLocAction::Initial, "Initial", 253},
-       {P::CurtainWithLocAction::ChangeDirection, "ChangeDirection", 254},
-       {P::CurtainWithLocAction::Stop, "Stop", 255}});
-  expectTable<P::RgbwAction>({{P::RgbwAction::RgbwModeRandomQuick, "RgbwModeRandomQuick", 251},
-                              {P::RgbwAction::RgbwModeSwitchSlow, "RgbwModeSwitchSlow", 250},
-                              {P::RgbwAction::RgbwModeSwitchQuick, "RgbwModeSwitchQuick", 249},
-                              {P::RgbwAction::RgbwModeRandomSlow, "RgbwModeRandomSlow", 248}});
-  expectTable<P::ParaAction>({{P::ParaAction::OnOff, "OnOff", 254}});
+  testing::expectEnumTable<P::RgbwType>(
+      {{"Red", 0}, {"Green", 1}, {"Blue", 2}, {"Bright", 3}, {"W", 4}});
+  testing::expectEnumTable<P::IrValueType>({{"Cmd", 0}, {"Index", 1}});
+  testing::expectEnumTable<P::IrCmd>({{"Send", 1}, {"Learn", 2}, {"Delete", 3}});
+  testing::expectEnumTable<P::CurtainAction>({{"Stop", 0}, {"Close", 1}, {"Open", 2}});
+  testing::expectEnumTable<P::CurtainWithLocAction>(
+      {{"Close", 0}, {"Open", 100}, {"Initial", 253}, {"ChangeDirection", 254}, {"Stop", 255}});
+  testing::expectEnumTable<P::RgbwAction>({{"RgbwModeRandomQuick", 251},
+                                           {"RgbwModeSwitchSlow", 250},
+                                           {"RgbwModeSwitchQuick", 249},
+                                           {"RgbwModeRandomSlow", 248}});
+  testing::expectEnumTable<P::ParaAction>({{"OnOff", 254}});
 
   EXPECT_EQ(fromRaw<P::RgbwAction>(251), P::RgbwAction::RgbwModeRandomQuick);
   EXPECT_EQ(fromRaw<P::RgbwAction>(248), P::RgbwAction::RgbwModeRandomSlow);
