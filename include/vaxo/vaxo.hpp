@@ -13,18 +13,23 @@
 
 // protocol
 #include <vaxo/protocol/cmd.hpp>
+#include <vaxo/protocol/device_para.hpp>
 #include <vaxo/protocol/device_type_classify.hpp>
 #include <vaxo/protocol/device_type_set.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/factory_id.hpp>
+#include <vaxo/protocol/firmware_version.hpp>
 #include <vaxo/protocol/on_off_status.hpp>
 #include <vaxo/protocol/para_structure.hpp>
 #include <vaxo/protocol/production_id.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
+#include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
 #include <vaxo/protocol/timer_para_v1.hpp>
 #include <vaxo/protocol/timer_para_v2.hpp>
+#include <vaxo/protocol/trigger_para.hpp>
+#include <vaxo/protocol/user_action_para.hpp>
 #include <vaxo/protocol/week_mask.hpp>
 #include <vaxo/protocol/week_mask_index.hpp>
 

@@ -1,0 +1,50 @@
+#include <vaxo/protocol/trigger_para.hpp>
+
+#include "protocol/para_reading.hpp"
+
+namespace vaxo {
+namespace {
+
+void readLow32(const boost::json::object &raw, ProtocolKey key,
+               std::optional<std::int32_t> &field) {
+  if (const auto number = JsonReader::read<std::uint64_t>(raw, vaxo::raw(key))) {
+    field = low32(*number);
+  }
+}
+
+} // namespace
+
+void TriggerPara::initialFromRawList(std::span<const std::int64_t> rawList) {
+  if (rawList.size() != 10) {
+    return;
+  }
+  const auto word = [&](std::size_t i) { return static_cast<std::uint64_t>(rawList[i]); };
+  inputDeviceIndex = low32(word(0));
+  if (const auto type = deviceTypeOfCode(low32(word(1)))) {
+    inputDeviceType = *type;
+  }
+  triggerIndex = low32(word(2));
+  subIndex = low32(word(3));
+  // The first number covers actions 0 to 31; should it carry higher bits, their entries are
+  // kept, behind those of the second number.
+  auto actions = HexToolKit::longToBoolList(word(4), 32);
+  const auto upper = HexToolKit::longToBoolList(word(5), 32);
+  actions.insert(actions.begin() + 32, upper.begin(), upper.end());
+  userActionMask = std::move(actions);
+  defaultActionMask = HexToolKit::longToBoolList(word(6), 0);
+  triggerStatus = HexToolKit::longToBoolList(word(7), 0);
+  triggerMask = HexToolKit::longToBoolList(word(8), 0);
+  delay = low32(word(9));
+}
+
+void TriggerPara::initialFromRawJsonObject(const boost::json::object &raw) {
+  readLow32(raw, ProtocolKey::InputDeviceIndex, inputDeviceIndex);
+  readLow32(raw, ProtocolKey::TriggerIndex, triggerIndex);
+  readMask(raw, ProtocolKey::ActionMask, userActionMask);
+  readMask(raw, ProtocolKey::DefaultActionMask, defaultActionMask);
+  readMask(raw, ProtocolKey::TriggerStatus, triggerStatus);
+  readMask(raw, ProtocolKey::TriggerMask, triggerMask);
+  readLow32(raw, ProtocolKey::Delay, delay);
+}
+
+} // namespace vaxo

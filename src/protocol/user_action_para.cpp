@@ -1,0 +1,54 @@
+#include <vaxo/protocol/user_action_para.hpp>
+
+#include "protocol/para_reading.hpp"
+
+namespace vaxo {
+
+void UserActionPara::initialFromRawList(std::span<const std::int64_t> rawList) {
+  if (rawList.size() <= 4) {
+    return;
+  }
+  const auto word = [&](std::size_t i) { return static_cast<std::uint64_t>(rawList[i]); };
+  actionIndex = low32(word(0));
+  if (const auto type = deviceTypeOfCode(low32(word(1)))) {
+    devType = *type;
+  }
+  rlyAction = HexToolKit::longToBoolList(word(2), 0);
+  rlyMask = HexToolKit::longToBoolList(word(3), 0);
+  paraMask = HexToolKit::longToBoolList(word(4), 0);
+  std::vector<ParaStructure> words;
+  if (rawList[4] > 0) {
+    words.reserve(rawList.size() - 5);
+    for (std::size_t i = 5; i < rawList.size(); ++i) {
+      words.emplace_back(word(i));
+    }
+  }
+  paraList = std::move(words);
+}
+
+void UserActionPara::initialFromRawJsonObject(const boost::json::object &raw) {
+  if (const auto index = JsonReader::read<std::int32_t>(raw, vaxo::raw(ProtocolKey::ActionIndex))) {
+    actionIndex = *index;
+  }
+  if (const auto code = JsonReader::read<std::int32_t>(raw, vaxo::raw(ProtocolKey::DevType))) {
+    if (const auto type = deviceTypeOfCode(*code)) {
+      devType = *type;
+    }
+  }
+  readMask(raw, ProtocolKey::RlyAction, rlyAction);
+  readMask(raw, ProtocolKey::RlyMask, rlyMask);
+  // The command side writes parameter words as signed 64-bit numbers, so a word with bit 63
+  // set comes back negative; both spellings carry the same bits.
+  if (const auto words =
+          JsonReader::read<std::vector<JsonWord64>>(raw, vaxo::raw(ProtocolKey::Para))) {
+    std::vector<ParaStructure> list;
+    list.reserve(words->size());
+    for (const auto word : *words) {
+      list.emplace_back(word.bits);
+    }
+    paraList = std::move(list);
+  }
+  readMask(raw, ProtocolKey::ParaMask, paraMask);
+}
+
+} // namespace vaxo
