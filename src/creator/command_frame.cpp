@@ -4,6 +4,7 @@
 
 #include <vaxo/creator/util.hpp>
 
+#include <boost/json/array.hpp>
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -40,14 +41,13 @@ boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const 
   if (const auto *number = std::get_if<std::int64_t>(&value_)) {
     return boost::json::value(*number, std::move(storage));
   }
-  return boost::json::value(std::get<boost::json::value>(value_), std::move(storage));
-}
-
-boost::json::object commandObject(CommandMembers members, boost::json::storage_ptr storage) {
-  boost::json::object object(std::move(storage));
-  object.reserve(members.size());
-  appendMembers(object, members);
-  return object;
+  const auto &numbers = std::get<std::vector<std::int64_t>>(value_);
+  boost::json::array array(std::move(storage));
+  array.reserve(numbers.size());
+  for (const std::int64_t number : numbers) {
+    array.emplace_back(number);
+  }
+  return array;
 }
 
 std::string frameCommand(const boost::json::value &json, ProtocolVersion protocolVersion) {
@@ -86,21 +86,35 @@ boost::json::object CommandFrame::headerObject(std::size_t payloadSize,
   return object;
 }
 
-std::string CommandFrame::objectCommand(CommandMembers members) const {
+template <class Fill>
+std::string CommandFrame::finishObject(std::size_t payloadSize, Fill fill) const {
   unsigned char buffer[kObjectBufferSize];
   boost::json::monotonic_resource resource(buffer);
-  boost::json::object object = headerObject(members.size(), &resource);
-  appendMembers(object, members);
+  boost::json::object object = headerObject(payloadSize, &resource);
+  fill(object);
   return frameCommand(object, protocolVersion_);
+}
+
+std::string CommandFrame::objectCommand(CommandMembers members) const {
+  return finishObject(members.size(),
+                      [&](boost::json::object &object) { appendMembers(object, members); });
 }
 
 std::string CommandFrame::applianceCommand(DeviceTypeSet deviceTypeSet,
                                            CommandMembers payload) const {
-  unsigned char buffer[kObjectBufferSize];
-  boost::json::monotonic_resource resource(buffer);
-  boost::json::object object = headerObject(1, &resource);
-  object.emplace(raw(deviceTypeSet), commandObject(payload, object.storage()));
-  return frameCommand(object, protocolVersion_);
+  return finishObject(1, [&](boost::json::object &object) {
+    boost::json::object nested(object.storage());
+    nested.reserve(payload.size());
+    appendMembers(nested, payload);
+    object.emplace(raw(deviceTypeSet), std::move(nested));
+  });
+}
+
+std::string CommandFrame::applianceValueCommand(DeviceTypeSet deviceTypeSet,
+                                                const CommandValue &payload) const {
+  return finishObject(1, [&](boost::json::object &object) {
+    object.emplace(raw(deviceTypeSet), payload.toJson(object.storage()));
+  });
 }
 
 } // namespace vaxo::detail

@@ -8,6 +8,8 @@
 //   - objectCommand(members): the header followed by the members, in the order given;
 //   - applianceCommand(deviceType, members): the header followed by one member named by the
 //     device type's wire string, holding the members as a nested object;
+//   - applianceValueCommand(deviceType, value): the same with another value under the device
+//     type, such as a list of numbers;
 //   - recordCommand<Para>(own fields...): the command record built from the header values and
 //     the command's own fields, written in its declaration order.
 // Each of them serialises compactly, mends ill-formed UTF-8 and hands the text to the envelope,
@@ -25,7 +27,6 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 #include <boost/describe/members.hpp>
-#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
@@ -44,10 +45,9 @@
 
 namespace vaxo::detail {
 
-// One member value of an object-style command: a text, an integer (always written signed), or
-// a nested array or object that the builder has put together with commandObject. Kept apart
-// from Boost.JSON's own value so that it is written only once, straight into the command's
-// storage.
+// One member value of an object-style command: a text, an integer or a list of integers, every
+// integer written signed. Kept apart from Boost.JSON's own value so that it is written only once,
+// straight into the command's storage, and so that no number reaches the text another way.
 class CommandValue {
 public:
   CommandValue(std::string_view text) : value_(std::string(text)) {}
@@ -58,8 +58,9 @@ public:
   requires(!std::same_as<I, bool>) CommandValue(I number)
       : value_(static_cast<std::int64_t>(number)) {}
 
-  CommandValue(boost::json::array array) : value_(boost::json::value(std::move(array))) {}
-  CommandValue(boost::json::object object) : value_(boost::json::value(std::move(object))) {}
+  template <std::integral I>
+  requires(!std::same_as<I, bool>) CommandValue(const std::vector<I> &numbers)
+      : value_(std::vector<std::int64_t>(numbers.begin(), numbers.end())) {}
 
   // Booleans never appear in a command; refusing them keeps a stray `bool` from becoming a
   // JSON true/false or a number by accident.
@@ -68,7 +69,7 @@ public:
   boost::json::value toJson(boost::json::storage_ptr storage) const;
 
 private:
-  std::variant<std::string, std::int64_t, boost::json::value> value_;
+  std::variant<std::string, std::int64_t, std::vector<std::int64_t>> value_;
 };
 
 struct CommandMember {
@@ -77,10 +78,6 @@ struct CommandMember {
 };
 
 using CommandMembers = std::initializer_list<CommandMember>;
-
-// A nested object of members, in the order given (for payloads that are not the last member, or
-// arrays of objects).
-boost::json::object commandObject(CommandMembers members, boost::json::storage_ptr storage = {});
 
 // The serialised, mended text of a finished command in its frame for the protocol version.
 std::string frameCommand(const boost::json::value &json, ProtocolVersion protocolVersion);
@@ -128,6 +125,7 @@ public:
 
   std::string objectCommand(CommandMembers members) const;
   std::string applianceCommand(DeviceTypeSet deviceTypeSet, CommandMembers payload) const;
+  std::string applianceValueCommand(DeviceTypeSet deviceTypeSet, const CommandValue &payload) const;
 
   template <ValueRecord R, class... Own> std::string recordCommand(Own &&...own) const {
     static_assert(recordHasCommandHeader<R>(),
@@ -152,6 +150,9 @@ private:
         [&](auto field) { found = found || isUnsignedWord<DescribedFieldType<decltype(field)>>; });
     return found;
   }
+
+  // The header object in stack storage, completed by `fill` and framed.
+  template <class Fill> std::string finishObject(std::size_t payloadSize, Fill fill) const;
 
   // The header members, in wire order, with room for the payload.
   boost::json::object headerObject(std::size_t payloadSize, boost::json::storage_ptr storage) const;

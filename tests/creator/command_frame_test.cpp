@@ -54,6 +54,11 @@ TEST(CommandFrame, BothStylesOpenWithTheHeaderInOrder) {
                 f.seq(),
                 R"({"sn":"GW","seq":{seq},"factoryID":342550,"cmd":"get","sonRGBLED":{"para":7}})"};
   };
+  const auto applianceList = [](CommandFrame f) {
+    return Case{"appliance list",
+                f.applianceValueCommand(DeviceTypeSet::MomSon, std::vector<std::int32_t>{3}),
+                f.seq(), R"({"sn":"GW","seq":{seq},"factoryID":342550,"cmd":"get","mom_son":[3]})"};
+  };
   const auto record = [](CommandFrame f) {
     return Case{
         "record", f.recordCommand<PlainPara>("n", std::vector<std::int64_t>{-1, 2}), f.seq(),
@@ -75,8 +80,8 @@ TEST(CommandFrame, BothStylesOpenWithTheHeaderInOrder) {
   const auto timed = [] {
     return CommandFrame("GW", Cmd::Get, FactoryID::QEX, ProtocolVersion::V1, 1700000000);
   };
-  for (const Case &c : {object(frame()), appliance(frame()), record(frame()), timedObject(timed()),
-                        timedRecord(timed())}) {
+  for (const Case &c : {object(frame()), appliance(frame()), applianceList(frame()),
+                        record(frame()), timedObject(timed()), timedRecord(timed())}) {
     SCOPED_TRACE(c.what);
     const std::string body = test::frameBody(c.framed);
     EXPECT_EQ(test::seqOf(body), c.drawn);
@@ -108,6 +113,9 @@ TEST(CommandFrame, NumbersAreWrittenSigned) {
       {std::int32_t{-5}, "-5"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {std::uint32_t{0xFFFFFFFF}, "4294967295"},
+      {std::vector<std::uint64_t>{~std::uint64_t{0}, 1}, "[-1,1]"},
+      {std::vector<std::int32_t>{-7}, "[-7]"},
+      {std::vector<std::int64_t>{}, "[]"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
