@@ -35,6 +35,9 @@ bool isAscii(std::string_view text) {
 } // namespace
 
 boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const {
+  if (const auto *view = std::get_if<std::string_view>(&value_)) {
+    return boost::json::value(*view, std::move(storage));
+  }
   if (const auto *text = std::get_if<std::string>(&value_)) {
     return boost::json::value(std::string_view(*text), std::move(storage));
   }

@@ -48,11 +48,14 @@ namespace vaxo::detail {
 // One member value of an object-style command: a text, an integer or a list of integers, every
 // integer written signed. Kept apart from Boost.JSON's own value so that it is written only once,
 // straight into the command's storage, and so that no number reaches the text another way.
+// A CommandValue lives only inside the builder call that lists it, so a text it is given by
+// reference is only referred to; a temporary string is kept.
 class CommandValue {
 public:
-  CommandValue(std::string_view text) : value_(std::string(text)) {}
-  CommandValue(std::string text) : value_(std::move(text)) {}
-  CommandValue(const char *text) : value_(std::string(text)) {}
+  CommandValue(std::string_view text) : value_(text) {}
+  CommandValue(const std::string &text) : value_(std::string_view(text)) {}
+  CommandValue(std::string &&text) : value_(std::move(text)) {}
+  CommandValue(const char *text) : value_(std::string_view(text)) {}
 
   template <std::integral I>
   requires(!std::same_as<I, bool>) CommandValue(I number)
@@ -69,7 +72,7 @@ public:
   boost::json::value toJson(boost::json::storage_ptr storage) const;
 
 private:
-  std::variant<std::string, std::int64_t, std::vector<std::int64_t>> value_;
+  std::variant<std::string_view, std::string, std::int64_t, std::vector<std::int64_t>> value_;
 };
 
 struct CommandMember {

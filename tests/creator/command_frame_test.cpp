@@ -102,29 +102,32 @@ TEST(CommandFrame, EveryCommandDrawsItsOwnSequenceNumber) {
 
 // Any integer goes out as a signed 64-bit number; a word keeps its bits.
 TEST(CommandFrame, NumbersAreWrittenSigned) {
+  // The member as written, with the rest of the command checked around it.
+  const auto written = [](const CommandValue &value) {
+    const CommandFrame frame("GW", Cmd::Get, FactoryID::QEX, ProtocolVersion::V1);
+    const std::string body = test::frameBody(frame.objectCommand({{ProtocolKey::Para, value}}));
+    const std::string head = test::withSeq(
+        R"({"sn":"GW","seq":{seq},"factoryID":342550,"cmd":"get","para":)", frame.seq());
+    EXPECT_TRUE(body.starts_with(head) && body.ends_with("}")) << body;
+    return body.substr(head.size(), body.size() - head.size() - 1);
+  };
   struct Case {
-    CommandValue value;
-    const char *text;
+    std::string written;
+    const char *expected;
   };
   const Case cases[] = {
-      {std::numeric_limits<std::uint64_t>::max(), "-1"},
-      {std::uint64_t{1} << 63, "-9223372036854775808"},
-      {std::uint64_t{0x7FFFFFFFFFFFFFFF}, "9223372036854775807"},
-      {std::int32_t{-5}, "-5"},
-      {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
-      {std::uint32_t{0xFFFFFFFF}, "4294967295"},
-      {std::vector<std::uint64_t>{~std::uint64_t{0}, 1}, "[-1,1]"},
-      {std::vector<std::int32_t>{-7}, "[-7]"},
-      {std::vector<std::int64_t>{}, "[]"},
+      {written(std::numeric_limits<std::uint64_t>::max()), "-1"},
+      {written(std::uint64_t{1} << 63), "-9223372036854775808"},
+      {written(std::uint64_t{0x7FFFFFFFFFFFFFFF}), "9223372036854775807"},
+      {written(std::int32_t{-5}), "-5"},
+      {written(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {written(std::uint32_t{0xFFFFFFFF}), "4294967295"},
+      {written(std::vector<std::uint64_t>{~std::uint64_t{0}, 1}), "[-1,1]"},
+      {written(std::vector<std::int32_t>{-7}), "[-7]"},
+      {written(std::vector<std::int64_t>{}), "[]"},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.text);
-    const CommandFrame frame("GW", Cmd::Get, FactoryID::QEX, ProtocolVersion::V1);
-    const std::string body = test::frameBody(frame.objectCommand({{ProtocolKey::Para, c.value}}));
-    EXPECT_EQ(body, test::withSeq(R"({"sn":"GW","seq":{seq},"factoryID":342550,"cmd":"get",)"
-                                  R"("para":)" +
-                                      std::string(c.text) + "}",
-                                  frame.seq()));
+    EXPECT_EQ(c.written, c.expected);
   }
 }
 
