@@ -14,8 +14,9 @@
 namespace vaxo {
 
 // The commands that act on output appliances at once. Each function returns the framed text of
-// one command with a freshly drawn sequence number. Arguments are written as given: the device
-// type is not checked against the command, and indexes are not bounded.
+// one command with a freshly drawn sequence number. Arguments are written as given (except that
+// ill-formed UTF-8 in the serial becomes U+FFFD): the device type is not checked against the
+// command, and indexes are not bounded.
 struct ControlCmdCreator {
   ControlCmdCreator() = delete;
 
