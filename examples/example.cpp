@@ -57,5 +57,14 @@ int main() {
   const std::string_view body =
       std::string_view(frame).substr(prefix.size(), frame.size() - prefix.size() - suffix.size());
   std::cout << "opened again " << vaxo::L1DataCryptor::decode(body) << "\n";
+
+  // What a builder returns: switch on appliance 1 of the gateway's own relays, once as plain
+  // JSON and once enveloped, each with its own drawn sequence number.
+  for (const auto version : {vaxo::ProtocolVersion::V1, vaxo::ProtocolVersion::V2}) {
+    const std::string onOff = vaxo::ControlCmdCreator::controlApplianceOnOff(
+        "GW0000ABCDEF", vaxo::DeviceTypeSet::MomSon, 1, true, vaxo::FactoryID::TAVORA_NEUTRAL,
+        version);
+    std::cout << version << " on/off command: " << onOff << "\n";
+  }
   return 0;
 }

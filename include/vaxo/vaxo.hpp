@@ -42,6 +42,7 @@
 #include <vaxo/crypto/secret_settings.hpp>
 
 // creator
+#include <vaxo/creator/control_cmd_creator.hpp>
 #include <vaxo/creator/util.hpp>
 
 // parser

@@ -1,0 +1,123 @@
+#include "creator/command_frame.hpp"
+
+#include "kit/utf8.hpp"
+
+#include <vaxo/creator/util.hpp>
+
+#include <boost/json/array.hpp>
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <variant>
+
+namespace vaxo::detail {
+namespace {
+
+// Room for the object of a typical command on the stack, so building it does not touch the heap;
+// a larger one continues on the heap.
+constexpr std::size_t kObjectBufferSize = 2048;
+
+void appendMembers(boost::json::object &object, CommandMembers members) {
+  for (const CommandMember &member : members) {
+    object.emplace(raw(member.key), member.value.toJson(object.storage()));
+  }
+}
+
+bool isAscii(std::string_view text) {
+  // One OR over the whole text instead of an early exit: the compiler turns it into wide loads.
+  unsigned char bits = 0;
+  for (const char c : text) {
+    bits |= static_cast<unsigned char>(c);
+  }
+  return bits < 0x80u;
+}
+
+} // namespace
+
+boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const {
+  if (const auto *view = std::get_if<std::string_view>(&value_)) {
+    return boost::json::value(*view, std::move(storage));
+  }
+  if (const auto *text = std::get_if<std::string>(&value_)) {
+    return boost::json::value(std::string_view(*text), std::move(storage));
+  }
+  if (const auto *number = std::get_if<std::int64_t>(&value_)) {
+    return boost::json::value(*number, std::move(storage));
+  }
+  const auto &numbers = std::get<std::vector<std::int64_t>>(value_);
+  boost::json::array array(std::move(storage));
+  array.reserve(numbers.size());
+  for (const std::int64_t number : numbers) {
+    array.emplace_back(number);
+  }
+  return array;
+}
+
+std::string frameCommand(const boost::json::value &json, ProtocolVersion protocolVersion) {
+  std::string text = boost::json::serialize(json);
+  // The writer copies text bytes as they are, so an argument with ill-formed UTF-8 would make an
+  // invalid JSON text. Every byte of such a sequence is 0x80 or above, so mending the finished
+  // text touches only the inside of strings and never a quote, backslash or structural byte.
+  if (!isAscii(text)) {
+    text = textFromBytes(text);
+  }
+  return Util::encode(text, protocolVersion);
+}
+
+CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
+                           ProtocolVersion protocolVersion)
+    : sn_(sn), seq_(Util::randomSeq()), factoryID_(factoryID), cmd_(cmd),
+      protocolVersion_(protocolVersion) {}
+
+CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
+                           ProtocolVersion protocolVersion, std::int64_t time)
+    : CommandFrame(sn, cmd, factoryID, protocolVersion) {
+  time_ = time;
+}
+
+boost::json::object CommandFrame::headerObject(std::size_t payloadSize,
+                                               boost::json::storage_ptr storage) const {
+  boost::json::object object(std::move(storage));
+  object.reserve(5 + payloadSize);
+  object.emplace(raw(ProtocolKey::Sn), sn_);
+  object.emplace(raw(ProtocolKey::Seq), std::int64_t{seq_});
+  object.emplace(raw(ProtocolKey::FactoryID), std::int64_t{raw(factoryID_)});
+  if (time_) {
+    object.emplace(raw(ProtocolKey::Time), *time_);
+  }
+  object.emplace(raw(ProtocolKey::Cmd), raw(cmd_));
+  return object;
+}
+
+template <class Fill>
+std::string CommandFrame::finishObject(std::size_t payloadSize, Fill fill) const {
+  unsigned char buffer[kObjectBufferSize];
+  boost::json::monotonic_resource resource(buffer);
+  boost::json::object object = headerObject(payloadSize, &resource);
+  fill(object);
+  return frameCommand(object, protocolVersion_);
+}
+
+std::string CommandFrame::objectCommand(CommandMembers members) const {
+  return finishObject(members.size(),
+                      [&](boost::json::object &object) { appendMembers(object, members); });
+}
+
+std::string CommandFrame::applianceCommand(DeviceTypeSet deviceTypeSet,
+                                           CommandMembers payload) const {
+  return finishObject(1, [&](boost::json::object &object) {
+    boost::json::object nested(object.storage());
+    nested.reserve(payload.size());
+    appendMembers(nested, payload);
+    object.emplace(raw(deviceTypeSet), std::move(nested));
+  });
+}
+
+std::string CommandFrame::applianceValueCommand(DeviceTypeSet deviceTypeSet,
+                                                const CommandValue &payload) const {
+  return finishObject(1, [&](boost::json::object &object) {
+    object.emplace(raw(deviceTypeSet), payload.toJson(object.storage()));
+  });
+}
+
+} // namespace vaxo::detail

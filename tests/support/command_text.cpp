@@ -1,0 +1,52 @@
+#include "support/command_text.hpp"
+
+#include <vaxo/crypto/l1_data_cryptor.hpp>
+
+#include <boost/json/parse.hpp>
+#include <gtest/gtest.h>
+
+namespace vaxo::test {
+
+std::string frameBody(std::string_view framed) {
+  constexpr std::string_view prefix = "$$$";
+  constexpr std::string_view suffix = "###";
+  if (framed.size() < prefix.size() + suffix.size() || !framed.starts_with(prefix) ||
+      !framed.ends_with(suffix)) {
+    ADD_FAILURE() << "not a framed command: " << framed;
+    return std::string(framed);
+  }
+  return std::string(framed.substr(prefix.size(), framed.size() - prefix.size() - suffix.size()));
+}
+
+std::string commandJson(std::string_view framed, ProtocolVersion protocolVersion) {
+  std::string body = frameBody(framed);
+  if (protocolVersion != ProtocolVersion::V2) {
+    return body;
+  }
+  const boost::json::object envelope = boost::json::parse(body).as_object();
+  std::string opened = L1DataCryptor::decode(envelope);
+  const boost::json::object command = boost::json::parse(opened).as_object();
+  EXPECT_EQ(envelope.at("sn"), command.at("sn")) << body;
+  EXPECT_EQ(envelope.at("seq"), command.at("seq")) << body;
+  return opened;
+}
+
+std::int64_t seqOf(std::string_view commandJson) {
+  return boost::json::parse(commandJson).as_object().at("seq").as_int64();
+}
+
+std::string withSeq(std::string_view golden, std::int64_t seq) {
+  constexpr std::string_view marker = "{seq}";
+  const std::string number = std::to_string(seq);
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = golden.find(marker); at != std::string_view::npos;
+       at = golden.find(marker, from)) {
+    out.append(golden.substr(from, at - from)).append(number);
+    from = at + marker.size();
+  }
+  out.append(golden.substr(from));
+  return out;
+}
+
+} // namespace vaxo::test
