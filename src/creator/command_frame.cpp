@@ -1,5 +1,7 @@
 #include "creator/command_frame.hpp"
 
+#include "creator/frame_text.hpp"
+#include "crypto/l1_envelope.hpp"
 #include "kit/utf8.hpp"
 
 #include <vaxo/creator/util.hpp>
@@ -53,7 +55,7 @@ boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const 
   return array;
 }
 
-std::string frameCommand(const boost::json::value &json, ProtocolVersion protocolVersion) {
+std::string CommandFrame::frame(const boost::json::value &json) const {
   std::string text = boost::json::serialize(json);
   // The writer copies text bytes as they are, so an argument with ill-formed UTF-8 would make an
   // invalid JSON text. Every byte of such a sequence is 0x80 or above, so mending the finished
@@ -61,7 +63,13 @@ std::string frameCommand(const boost::json::value &json, ProtocolVersion protoco
   if (!isAscii(text)) {
     text = textFromBytes(text);
   }
-  return Util::encode(text, protocolVersion);
+  // The frame holds this command's serial, sequence number and command, so the envelope needs
+  // not read them back from the text. A serial outside ASCII may have been mended in the text,
+  // so that rare case takes the reading path, which sees the mended serial.
+  if (protocolVersion_ == ProtocolVersion::V2 && isAscii(sn_)) {
+    return frameText(l1Envelope(text, std::string(sn_), seq_, cmd_));
+  }
+  return Util::encode(text, protocolVersion_);
 }
 
 CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
@@ -95,7 +103,7 @@ std::string CommandFrame::finishObject(std::size_t payloadSize, Fill fill) const
   boost::json::monotonic_resource resource(buffer);
   boost::json::object object = headerObject(payloadSize, &resource);
   fill(object);
-  return frameCommand(object, protocolVersion_);
+  return frame(object);
 }
 
 std::string CommandFrame::objectCommand(CommandMembers members) const {

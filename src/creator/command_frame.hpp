@@ -82,9 +82,6 @@ struct CommandMember {
 
 using CommandMembers = std::initializer_list<CommandMember>;
 
-// The serialised, mended text of a finished command in its frame for the protocol version.
-std::string frameCommand(const boost::json::value &json, ProtocolVersion protocolVersion);
-
 template <class Field> struct FieldTypeOf;
 template <class T, class R> struct FieldTypeOf<T R::*> { using type = T; };
 
@@ -136,17 +133,18 @@ public:
     static_assert(!hasUnsignedField<R>(),
                   "a command record holds words as std::int64_t, so they go out signed");
     if constexpr (recordHasTime<R>()) {
-      return frameCommand(toJson(R{std::string(sn_), seq_, raw(factoryID_), time_.value(),
-                                   std::string(raw(cmd_)), std::forward<Own>(own)...}),
-                          protocolVersion_);
+      return frame(toJson(R{std::string(sn_), seq_, raw(factoryID_), time_.value(),
+                            std::string(raw(cmd_)), std::forward<Own>(own)...}));
     } else {
-      return frameCommand(toJson(R{std::string(sn_), seq_, raw(factoryID_), std::string(raw(cmd_)),
-                                   std::forward<Own>(own)...}),
-                          protocolVersion_);
+      return frame(toJson(R{std::string(sn_), seq_, raw(factoryID_), std::string(raw(cmd_)),
+                            std::forward<Own>(own)...}));
     }
   }
 
 private:
+  // The serialised, mended text of this finished command in its frame for the protocol version.
+  std::string frame(const boost::json::value &json) const;
+
   template <ValueRecord R> static constexpr bool hasUnsignedField() {
     bool found = false;
     boost::mp11::mp_for_each<RecordFields<R>>(

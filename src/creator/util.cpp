@@ -27,6 +27,15 @@ std::int32_t randomSeqAt(std::int64_t epochMillis) {
   return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(engine);
 }
 
+std::string frameText(std::string_view body) {
+  const std::string_view prefix = raw(ProtocolComm::WanPrefix);
+  const std::string_view suffix = raw(ProtocolComm::Suffix);
+  std::string framed;
+  framed.reserve(prefix.size() + body.size() + suffix.size());
+  framed.append(prefix).append(body).append(suffix);
+  return framed;
+}
+
 } // namespace detail
 
 std::int32_t Util::randomSeq() {
@@ -39,13 +48,7 @@ std::string Util::encode(std::string_view cmdRaw, ProtocolVersion protocolVersio
   if (protocolVersion == ProtocolVersion::V2) {
     envelope = L1DataCryptor::encode(cmdRaw);
   }
-  const std::string_view body = envelope ? std::string_view(*envelope) : cmdRaw;
-  const std::string_view prefix = raw(ProtocolComm::WanPrefix);
-  const std::string_view suffix = raw(ProtocolComm::Suffix);
-  std::string framed;
-  framed.reserve(prefix.size() + body.size() + suffix.size());
-  framed.append(prefix).append(body).append(suffix);
-  return framed;
+  return detail::frameText(envelope ? std::string_view(*envelope) : cmdRaw);
 }
 
 std::int32_t Util::getApplianceAmount(DeviceTypeSet deviceTypeSet) noexcept {

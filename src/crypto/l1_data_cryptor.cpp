@@ -6,16 +6,17 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 #include "crypto/base64_internal.hpp"
+#include "crypto/l1_envelope.hpp"
 #include "crypto/l1_key.hpp"
 #include "crypto/secret_access.hpp"
 #include "kit/json_reader.hpp"
 #include "kit/record_reader.hpp"
 #include "kit/utf8.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
-#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -24,23 +25,13 @@
 namespace vaxo {
 namespace {
 
-enum class Direction { Encipher, Decipher };
-
-// One fresh keystream per message. The encoder takes at most 2^31 - 1 bytes per call and its
-// keystream continues across calls, so longer data goes through in pieces.
+// One fresh keystream per message, applied in place. RC4 is its own inverse, so one routine
+// serves both directions.
 std::vector<std::uint8_t> applyRc4(const std::array<std::uint8_t, 16> &key,
-                                   std::span<const std::uint8_t> data, Direction direction) {
-  RC4Encoder rc4(key);
-  std::vector<std::uint8_t> out;
-  out.reserve(data.size());
-  constexpr std::size_t kPiece = std::size_t{1} << 30;
-  for (std::size_t offset = 0; offset < data.size(); offset += kPiece) {
-    const auto piece = data.subspan(offset, std::min(kPiece, data.size() - offset));
-    const auto len = static_cast<std::int32_t>(piece.size());
-    const auto bytes =
-        direction == Direction::Encipher ? rc4.encode(piece, 0, len) : rc4.decode(piece, 0, len);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-  }
+                                   std::span<const std::uint8_t> data) {
+  detail::Rc4Stream rc4(key);
+  std::vector<std::uint8_t> out(data.begin(), data.end());
+  rc4.apply(out.data(), out.data(), out.size());
   return out;
 }
 
@@ -57,9 +48,25 @@ const boost::json::object &requireObject(const boost::json::value &value, const 
 
 } // namespace
 
+namespace detail {
+
+std::string l1Envelope(std::string_view commandText, std::string sn, std::int64_t seq, Cmd cmd) {
+  const auto key = l1Key(secrets::l1KeyFixPart(), sn, seq);
+  const auto cipher = applyRc4(key, bytesOf(commandText));
+  const L1DataCryptor::L1Cmd envelope{std::move(sn), seq, raw(ProtocolVersion::V2),
+                                      raw(getCmdType(cmd)), base64EncodeToText(cipher)};
+  return toJsonText(envelope);
+}
+
+} // namespace detail
+
 std::optional<std::string> L1DataCryptor::encode(std::string_view l1DataRaw) {
-  const std::string fixedPiece = secrets::l1KeyFixPart();
-  const boost::json::value parsed = boost::json::parse(l1DataRaw);
+  // A missing secret is reported before anything is read.
+  static_cast<void>(secrets::l1KeyFixPart());
+  // The parsed command is only read, and dies with this call: stack storage spares the heap.
+  unsigned char buffer[2048];
+  boost::json::monotonic_resource storage(buffer, sizeof buffer);
+  const boost::json::value parsed = boost::json::parse(l1DataRaw, &storage);
   const auto &command = requireObject(parsed, "L1DataCryptor.encode: the command");
 
   // Read in this order; the first missing key ends the call and later keys are not examined.
@@ -80,11 +87,7 @@ std::optional<std::string> L1DataCryptor::encode(std::string_view l1DataRaw) {
     return std::nullopt;
   }
 
-  const auto key = detail::l1Key(fixedPiece, *sn, *seq);
-  const auto cipher = applyRc4(key, bytesOf(l1DataRaw), Direction::Encipher);
-  const L1Cmd envelope{std::move(*sn), *seq, raw(ProtocolVersion::V2), raw(getCmdType(*cmd)),
-                       detail::base64EncodeToText(cipher)};
-  return toJsonText(envelope);
+  return detail::l1Envelope(l1DataRaw, std::move(*sn), *seq, *cmd);
 }
 
 std::string L1DataCryptor::decode(const boost::json::object &jsonObject) {
@@ -93,7 +96,7 @@ std::string L1DataCryptor::decode(const boost::json::object &jsonObject) {
   // The lenient decoder never fails: damaged Base64 still yields bytes, deciphered like any.
   const auto cipher = detail::base64DecodeLenient(envelope.l1Data);
   const auto key = detail::l1Key(fixedPiece, envelope.sn, envelope.seq);
-  return detail::textFromBytes(applyRc4(key, cipher, Direction::Decipher));
+  return detail::textFromBytes(applyRc4(key, cipher));
 }
 
 std::string L1DataCryptor::decode(std::string_view jsonString) {

@@ -8,34 +8,28 @@
 
 namespace vaxo {
 
-RC4Encoder::RC4::RC4(std::span<const std::uint8_t> key) {
+namespace detail {
+
+Rc4Stream::Rc4Stream(std::span<const std::uint8_t> key) {
   if (key.empty() || key.size() > 256) {
     throw std::invalid_argument("key must be between 1 and 256 bytes");
   }
   for (std::size_t n = 0; n < 256; ++n) {
     s_[n] = static_cast<std::uint32_t>(n);
   }
+  // The key repeats over the 256 steps; a wrapping index keeps a division out of the loop.
   std::uint32_t j = 0;
+  std::size_t k = 0;
   for (std::size_t n = 0; n < 256; ++n) {
-    j = (j + s_[n] + key[n % key.size()]) & 0xFF;
+    j = (j + s_[n] + key[k]) & 0xFF;
     std::swap(s_[n], s_[j]);
+    if (++k == key.size()) {
+      k = 0;
+    }
   }
 }
 
-std::vector<std::uint8_t> RC4Encoder::RC4::flip(std::span<const std::uint8_t> data,
-                                                std::int32_t offset, std::int32_t len) {
-  // Checked before any keystream byte is drawn, so a refused call leaves the state as it was.
-  if (len < 0) {
-    throw std::invalid_argument("RC4 length must not be negative");
-  }
-  if (offset < 0 ||
-      static_cast<std::int64_t>(offset) + len > static_cast<std::int64_t>(data.size())) {
-    throw std::out_of_range("RC4 range lies outside the data");
-  }
-  std::vector<std::uint8_t> result(static_cast<std::size_t>(len));
-  const std::uint8_t *in = data.data() + offset;
-  std::uint8_t *out = result.data();
-  const std::size_t size = result.size();
+void Rc4Stream::apply(const std::uint8_t *in, std::uint8_t *out, std::size_t size) noexcept {
   std::uint32_t *s = s_.data();
   std::uint32_t i = i_;
   std::uint32_t j = j_;
@@ -71,6 +65,23 @@ std::vector<std::uint8_t> RC4Encoder::RC4::flip(std::span<const std::uint8_t> da
   }
   i_ = i;
   j_ = j;
+}
+
+} // namespace detail
+
+std::vector<std::uint8_t> RC4Encoder::flip(detail::Rc4Stream &stream,
+                                           std::span<const std::uint8_t> data, std::int32_t offset,
+                                           std::int32_t len) {
+  // Checked before any keystream byte is drawn, so a refused call leaves the state as it was.
+  if (len < 0) {
+    throw std::invalid_argument("RC4 length must not be negative");
+  }
+  if (offset < 0 ||
+      static_cast<std::int64_t>(offset) + len > static_cast<std::int64_t>(data.size())) {
+    throw std::out_of_range("RC4 range lies outside the data");
+  }
+  std::vector<std::uint8_t> result(static_cast<std::size_t>(len));
+  stream.apply(data.data() + offset, result.data(), result.size());
   return result;
 }
 
@@ -78,12 +89,12 @@ RC4Encoder::RC4Encoder(std::span<const std::uint8_t> key) : encryption_(key), de
 
 std::vector<std::uint8_t> RC4Encoder::encode(std::span<const std::uint8_t> data,
                                              std::int32_t offset, std::int32_t len) {
-  return encryption_.flip(data, offset, len);
+  return flip(encryption_, data, offset, len);
 }
 
 std::vector<std::uint8_t> RC4Encoder::decode(std::span<const std::uint8_t> data,
                                              std::int32_t offset, std::int32_t len) {
-  return decryption_.flip(data, offset, len);
+  return flip(decryption_, data, offset, len);
 }
 
 } // namespace vaxo

@@ -1,9 +1,11 @@
 #include <vaxo/kit/record.hpp>
 
+#include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -105,6 +107,25 @@ TEST(ValueRecord, JsonFormIsCompactInDeclarationOrder) {
   EXPECT_EQ(toJsonText(sample()),
             R"({"sn":"SN-01","seq":-5,"on":true,"maybe":null,)"
             R"("flags":[true,false],"numbers":[7,8],"inner":{"a":3,"b":"x y"}})");
+}
+
+TEST(ValueRecord, JsonTextIsTheSerialisedJsonValue) {
+  // The text is written directly; it must stay byte for byte what Boost.JSON writes for the
+  // record's value, escapes and number kinds included.
+  const Outer records[] = {
+      sample(),
+      Outer{"\"\\/\b\f\n\r\t\x01\x1f\x7f caf\xc3\xa9",
+            std::numeric_limits<std::int64_t>::min(),
+            false,
+            std::numeric_limits<std::int32_t>::max(),
+            {},
+            {-1, 0},
+            Inner{-7, ""}},
+  };
+  for (const auto &record : records) {
+    SCOPED_TRACE(toString(record));
+    EXPECT_EQ(toJsonText(record), boost::json::serialize(toJson(record)));
+  }
 }
 
 } // namespace

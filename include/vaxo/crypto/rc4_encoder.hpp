@@ -1,11 +1,34 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace vaxo {
+
+namespace detail {
+
+// One RC4 keystream. The envelope layer enciphers each message under its own key with one of
+// these; RC4Encoder pairs two of them.
+class Rc4Stream {
+public:
+  // Raises std::invalid_argument "key must be between 1 and 256 bytes".
+  explicit Rc4Stream(std::span<const std::uint8_t> key);
+
+  // out[n] = in[n] XOR the next keystream byte, for n < size; `in` and `out` may be the same.
+  void apply(const std::uint8_t *in, std::uint8_t *out, std::size_t size) noexcept;
+
+private:
+  // Word-sized entries avoid partial-register stalls in the keystream loop; the values stay 0
+  // to 255.
+  std::array<std::uint32_t, 256> s_;
+  std::uint32_t i_ = 0;
+  std::uint32_t j_ = 0;
+};
+
+} // namespace detail
 
 // RC4 with two keystreams from the same key, one for each direction, so that on a fresh encoder
 // decode(encode(x)) == x. Both keystreams continue across calls. Not thread-safe.
@@ -23,22 +46,12 @@ public:
                                    std::int32_t len);
 
 private:
-  class RC4 {
-  public:
-    explicit RC4(std::span<const std::uint8_t> key);
-    std::vector<std::uint8_t> flip(std::span<const std::uint8_t> data, std::int32_t offset,
-                                   std::int32_t len);
+  static std::vector<std::uint8_t> flip(detail::Rc4Stream &stream,
+                                        std::span<const std::uint8_t> data, std::int32_t offset,
+                                        std::int32_t len);
 
-  private:
-    // Word-sized entries avoid partial-register stalls in the keystream loop; the values stay 0
-    // to 255.
-    std::array<std::uint32_t, 256> s_;
-    std::uint32_t i_ = 0;
-    std::uint32_t j_ = 0;
-  };
-
-  RC4 encryption_;
-  RC4 decryption_;
+  detail::Rc4Stream encryption_;
+  detail::Rc4Stream decryption_;
 };
 
 } // namespace vaxo

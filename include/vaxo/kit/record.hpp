@@ -165,9 +165,63 @@ template <ValueRecord R> boost::json::value toJson(const R &record) {
   return boost::json::value_from(record);
 }
 
-// The compact JSON text of toJson.
+namespace detail {
+
+// Writes the compact JSON of a field straight into `out`, exactly as serialising its toJson
+// value would (texts through Boost.JSON's own escaping), without building the value first.
+template <class T> void appendJsonText(std::string &out, const T &value) {
+  if constexpr (ValueRecord<T>) {
+    out.push_back('{');
+    bool first = true;
+    boost::mp11::mp_for_each<RecordFields<T>>([&](auto field) {
+      if (!first) {
+        out.push_back(',');
+      }
+      first = false;
+      out.push_back('"');
+      out.append(field.name); // field names are identifiers: nothing to escape
+      out.append("\":");
+      appendJsonText(out, value.*field.pointer);
+    });
+    out.push_back('}');
+  } else if constexpr (std::is_convertible_v<const T &, std::string_view>) {
+    out.append(boost::json::serialize(boost::json::string_view(std::string_view(value))));
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out.append(value ? "true" : "false");
+  } else if constexpr (std::is_integral_v<T>) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) {
+      appendJsonText(out, *value);
+    } else {
+      out.append("null");
+    }
+  } else if constexpr (IsVector<T>::value) {
+    out.push_back('[');
+    bool first = true;
+    for (const auto &element : value) {
+      if (!first) {
+        out.push_back(',');
+      }
+      first = false;
+      appendJsonText(out, static_cast<typename T::value_type>(element));
+    }
+    out.push_back(']');
+  } else {
+    static_assert(alwaysFalse<T>, "no JSON form for this field type");
+  }
+}
+
+} // namespace detail
+
+// The compact JSON text of toJson. Written directly: envelopes are written once per message.
 template <ValueRecord R> std::string toJsonText(const R &record) {
-  return boost::json::serialize(toJson(record));
+  std::string out;
+  out.reserve(128);
+  detail::appendJsonText(out, record);
+  return out;
 }
 
 } // namespace vaxo
