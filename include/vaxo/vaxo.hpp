@@ -4,17 +4,35 @@
 
 // kit
 #include <vaxo/kit/enumeration.hpp>
+#include <vaxo/kit/hex_tool_kit.hpp>
+#include <vaxo/kit/record.hpp>
 
 // protocol
+#include <vaxo/protocol/cmd.hpp>
+#include <vaxo/protocol/device_type_classify.hpp>
+#include <vaxo/protocol/device_type_set.hpp>
+#include <vaxo/protocol/device_type_util.hpp>
+#include <vaxo/protocol/factory_id.hpp>
+#include <vaxo/protocol/on_off_status.hpp>
+#include <vaxo/protocol/production_id.hpp>
+#include <vaxo/protocol/protocol_comm.hpp>
+#include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
 
 // crypto
+#include <vaxo/crypto/base64.hpp>
+#include <vaxo/crypto/byte_array_utils.hpp>
+#include <vaxo/crypto/cmd_type.hpp>
+#include <vaxo/crypto/l1_data_cryptor.hpp>
 #include <vaxo/crypto/multipart_hash.hpp>
+#include <vaxo/crypto/rc4_encoder.hpp>
+#include <vaxo/crypto/secret_settings.hpp>
 #include <vaxo/crypto/sha256_pure.hpp>
 #include <vaxo/crypto/sha512_pure.hpp>
 #include <vaxo/crypto/sha_pure.hpp>
 
 // creator
+#include <vaxo/creator/util.hpp>
 
 // parser
 

@@ -7,7 +7,7 @@
 namespace vaxo {
 
 // Enumeration traits are specialised in namespace vaxo itself, never in a nested namespace.
-#define TEST_WORDS(X) X(Alpha) X(BetaGamma) X(Z)
+#define TEST_WORDS(X) X(Alpha) X(BetaGamma) X(Z) X(Own_Text, "own_text")
 VAXO_ENUM_LOWER_FIRST(TestWord, true, TEST_WORDS);
 #undef TEST_WORDS
 
@@ -28,10 +28,18 @@ TEST(Enumeration, DerivedRawLowersOnlyTheFirstLetter) {
   EXPECT_EQ(name(TestWord::BetaGamma), "BetaGamma");
   EXPECT_EQ(raw(TestWord::Z), "z");
   EXPECT_EQ(fromRaw<TestWord>("betaGamma"), TestWord::BetaGamma);
-  for (const char* miss : {"BetaGamma", "betagamma", " betaGamma", "", "betaGamma "}) {
+  for (const char *miss : {"BetaGamma", "betagamma", " betaGamma", "", "betaGamma "}) {
     SCOPED_TRACE(miss);
     EXPECT_EQ(fromRaw<TestWord>(miss), std::nullopt);
   }
+}
+
+TEST(Enumeration, AnEntryMayGiveItsOwnText) {
+  EXPECT_EQ(raw(TestWord::Own_Text), "own_text");
+  EXPECT_EQ(name(TestWord::Own_Text), "Own_Text");
+  EXPECT_EQ(fromRaw<TestWord>("own_text"), TestWord::Own_Text);
+  EXPECT_EQ(fromRaw<TestWord>("own_Text"), std::nullopt);
+  EXPECT_EQ(raw(TestWord::Alpha), "alpha");
 }
 
 TEST(Enumeration, IntegerRawsAreNotOrdinals) {

@@ -32,7 +32,9 @@ template <class E, class Raw> struct EnumRow {
 template <class E> struct EnumTraits;
 
 template <class E>
-concept VaxoEnum = std::is_enum_v<E> && requires { EnumTraits<E>::rows; };
+concept VaxoEnum = std::is_enum_v<E> && requires {
+  EnumTraits<E>::rows;
+};
 
 template <class E>
 concept VaxoLookupEnum = VaxoEnum<E> && EnumTraits<E>::hasLookup;
@@ -59,7 +61,7 @@ template <VaxoEnum E> constexpr EnumRaw<E> raw(E e) noexcept {
 template <VaxoEnum E> std::vector<E> values() {
   std::vector<E> out;
   out.reserve(enumCount<E>());
-  for (const auto& row : EnumTraits<E>::rows) {
+  for (const auto &row : EnumTraits<E>::rows) {
     out.push_back(row.value);
   }
   return out;
@@ -76,25 +78,25 @@ template <class E, class Raw> struct RawIndexEntry {
 // initialisation, so it is safe from any thread at any moment.
 template <VaxoEnum E> constexpr auto sortedByRaw() {
   using Raw = EnumRaw<E>;
-  constexpr auto& rows = EnumTraits<E>::rows;
+  constexpr auto &rows = EnumTraits<E>::rows;
   std::array<RawIndexEntry<E, Raw>, rows.size()> index{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     index[i] = {rows[i].raw, rows[i].value};
   }
-  std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) { return a.raw < b.raw; });
+  std::sort(index.begin(), index.end(), [](const auto &a, const auto &b) { return a.raw < b.raw; });
   return index;
 }
 
 template <VaxoEnum E> inline constexpr auto rawIndex = sortedByRaw<E>();
 
 template <VaxoEnum E> constexpr bool rowsAreWellFormed() {
-  constexpr auto& rows = EnumTraits<E>::rows;
+  constexpr auto &rows = EnumTraits<E>::rows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (static_cast<std::size_t>(rows[i].value) != i) {
       return false;
     }
   }
-  constexpr auto& index = rawIndex<E>;
+  constexpr auto &index = rawIndex<E>;
   for (std::size_t i = 1; i < index.size(); ++i) {
     if (!(index[i - 1].raw < index[i].raw)) {
       return false;
@@ -112,19 +114,22 @@ template <std::size_t Capacity> struct FixedText {
 
 inline constexpr std::size_t kDerivedRawCapacity = 48;
 
-// The wire text of most enumerations: the entry name with a lower-case first letter.
+// The wire text of most enumerations: the entry name with a lower-case first letter, unless the
+// entry gives its own text (a non-empty `given[i]`).
 template <std::size_t N>
-constexpr auto lowerFirstAll(const std::array<std::string_view, N>& names) {
+constexpr auto lowerFirstAll(const std::array<std::string_view, N> &names,
+                             const std::array<std::string_view, N> &given) {
   std::array<FixedText<kDerivedRawCapacity>, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
-    const auto n = names[i];
+    const bool own = !given[i].empty();
+    const auto n = own ? given[i] : names[i];
     if (n.size() > kDerivedRawCapacity) {
       throw "enumeration name too long"; // not a constant expression: fails the build
     }
     for (std::size_t c = 0; c < n.size(); ++c) {
       out[i].chars[c] = n[c];
     }
-    if (!n.empty() && n[0] >= 'A' && n[0] <= 'Z') {
+    if (!own && !n.empty() && n[0] >= 'A' && n[0] <= 'Z') {
       out[i].chars[0] = static_cast<char>(n[0] - 'A' + 'a');
     }
     out[i].size = n.size();
@@ -141,8 +146,8 @@ template <std::size_t N> constexpr std::array<std::int32_t, N> iota() {
 }
 
 template <class E, std::size_t N, class Raw>
-constexpr auto makeRows(const std::array<std::string_view, N>& names,
-                        const std::array<Raw, N>& raws) {
+constexpr auto makeRows(const std::array<std::string_view, N> &names,
+                        const std::array<Raw, N> &raws) {
   std::array<EnumRow<E, Raw>, N> rows{};
   for (std::size_t i = 0; i < N; ++i) {
     rows[i] = {static_cast<E>(i), names[i], raws[i]};
@@ -151,8 +156,8 @@ constexpr auto makeRows(const std::array<std::string_view, N>& names,
 }
 
 template <class E, std::size_t N, std::size_t C>
-constexpr auto makeRows(const std::array<std::string_view, N>& names,
-                        const std::array<FixedText<C>, N>& raws) {
+constexpr auto makeRows(const std::array<std::string_view, N> &names,
+                        const std::array<FixedText<C>, N> &raws) {
   std::array<EnumRow<E, std::string_view>, N> rows{};
   for (std::size_t i = 0; i < N; ++i) {
     rows[i] = {static_cast<E>(i), names[i], raws[i].view()};
@@ -166,9 +171,9 @@ constexpr auto makeRows(const std::array<std::string_view, N>& names,
 // no trimming. Never throws.
 template <VaxoLookupEnum E> constexpr std::optional<E> fromRaw(EnumRaw<E> raw) noexcept {
   static_assert(detail::rowsAreWellFormed<E>(), "rows out of ordinal order or raws not unique");
-  constexpr auto& index = detail::rawIndex<E>;
+  constexpr auto &index = detail::rawIndex<E>;
   const auto it = std::lower_bound(index.begin(), index.end(), raw,
-                                   [](const auto& entry, const auto& r) { return entry.raw < r; });
+                                   [](const auto &entry, const auto &r) { return entry.raw < r; });
   if (it != index.end() && it->raw == raw) {
     return it->value;
   }
@@ -176,7 +181,7 @@ template <VaxoLookupEnum E> constexpr std::optional<E> fromRaw(EnumRaw<E> raw) n
 }
 
 // The text form of an entry is its name, never its raw value.
-template <VaxoEnum E> std::ostream& operator<<(std::ostream& os, E e) { return os << name(e); }
+template <VaxoEnum E> std::ostream &operator<<(std::ostream &os, E e) { return os << name(e); }
 
 } // namespace vaxo
 
@@ -187,48 +192,52 @@ template <VaxoEnum E> std::ostream& operator<<(std::ostream& os, E e) { return o
 #define VAXO_ENUM_DETAIL_ENUMERATOR(e, ...) e,
 #define VAXO_ENUM_DETAIL_NAME(e, ...) std::string_view{#e},
 #define VAXO_ENUM_DETAIL_RAW(e, r) r,
+#define VAXO_ENUM_DETAIL_GIVEN_TEXT(e, ...) std::string_view{__VA_ARGS__},
 
-#define VAXO_ENUM_DECLARE(Enum, LIST)                                                             \
+#define VAXO_ENUM_DECLARE(Enum, LIST)                                                              \
   enum class Enum : std::int32_t { LIST(VAXO_ENUM_DETAIL_ENUMERATOR) }
 
 // The raw value is given with each entry: LIST(X) expands X(Entry, raw).
-#define VAXO_ENUM_TRAITS_WITH_RAW(Enum, RawType, Lookup, LIST)                                    \
-  template <> struct EnumTraits<Enum> {                                                           \
-    using Raw = RawType;                                                                          \
-    static constexpr bool hasLookup = Lookup;                                                     \
-    static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                               \
-    static constexpr std::array<RawType, names.size()> raws{LIST(VAXO_ENUM_DETAIL_RAW)};          \
-    static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, raws);                     \
+#define VAXO_ENUM_TRAITS_WITH_RAW(Enum, RawType, Lookup, LIST)                                     \
+  template <> struct EnumTraits<Enum> {                                                            \
+    using Raw = RawType;                                                                           \
+    static constexpr bool hasLookup = Lookup;                                                      \
+    static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                                \
+    static constexpr std::array<RawType, names.size()> raws{LIST(VAXO_ENUM_DETAIL_RAW)};           \
+    static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, raws);                      \
   }
 
-// The raw text is the entry name with a lower-case first letter: LIST(X) expands X(Entry).
-#define VAXO_ENUM_TRAITS_LOWER_FIRST(Enum, Lookup, LIST)                                          \
-  template <> struct EnumTraits<Enum> {                                                           \
-    using Raw = std::string_view;                                                                 \
-    static constexpr bool hasLookup = Lookup;                                                     \
-    static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                               \
-    static constexpr auto rawTexts = ::vaxo::detail::lowerFirstAll(names);                        \
-    static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, rawTexts);                 \
+// The raw text is the entry name with a lower-case first letter: LIST(X) expands X(Entry), or
+// X(Entry, "text") for an entry whose wire text does not follow the rule.
+#define VAXO_ENUM_TRAITS_LOWER_FIRST(Enum, Lookup, LIST)                                           \
+  template <> struct EnumTraits<Enum> {                                                            \
+    using Raw = std::string_view;                                                                  \
+    static constexpr bool hasLookup = Lookup;                                                      \
+    static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                                \
+    static constexpr std::array<std::string_view, names.size()> givenTexts{                        \
+        LIST(VAXO_ENUM_DETAIL_GIVEN_TEXT)};                                                        \
+    static constexpr auto rawTexts = ::vaxo::detail::lowerFirstAll(names, givenTexts);             \
+    static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, rawTexts);                  \
   }
 
 // No raw value of its own: raw() gives the ordinal, and there is no lookup.
-#define VAXO_ENUM_TRAITS_PLAIN(Enum, LIST)                                                        \
-  template <> struct EnumTraits<Enum> {                                                           \
-    using Raw = std::int32_t;                                                                     \
-    static constexpr bool hasLookup = false;                                                      \
-    static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                               \
-    static constexpr auto rows =                                                                  \
-        ::vaxo::detail::makeRows<Enum>(names, ::vaxo::detail::iota<names.size()>());              \
+#define VAXO_ENUM_TRAITS_PLAIN(Enum, LIST)                                                         \
+  template <> struct EnumTraits<Enum> {                                                            \
+    using Raw = std::int32_t;                                                                      \
+    static constexpr bool hasLookup = false;                                                       \
+    static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                                \
+    static constexpr auto rows =                                                                   \
+        ::vaxo::detail::makeRows<Enum>(names, ::vaxo::detail::iota<names.size()>());               \
   }
 
-#define VAXO_ENUM_WITH_RAW(Enum, RawType, Lookup, LIST)                                           \
-  VAXO_ENUM_DECLARE(Enum, LIST);                                                                  \
+#define VAXO_ENUM_WITH_RAW(Enum, RawType, Lookup, LIST)                                            \
+  VAXO_ENUM_DECLARE(Enum, LIST);                                                                   \
   VAXO_ENUM_TRAITS_WITH_RAW(Enum, RawType, Lookup, LIST)
 
-#define VAXO_ENUM_LOWER_FIRST(Enum, Lookup, LIST)                                                 \
-  VAXO_ENUM_DECLARE(Enum, LIST);                                                                  \
+#define VAXO_ENUM_LOWER_FIRST(Enum, Lookup, LIST)                                                  \
+  VAXO_ENUM_DECLARE(Enum, LIST);                                                                   \
   VAXO_ENUM_TRAITS_LOWER_FIRST(Enum, Lookup, LIST)
 
-#define VAXO_ENUM_PLAIN(Enum, LIST)                                                               \
-  VAXO_ENUM_DECLARE(Enum, LIST);                                                                  \
+#define VAXO_ENUM_PLAIN(Enum, LIST)                                                                \
+  VAXO_ENUM_DECLARE(Enum, LIST);                                                                   \
   VAXO_ENUM_TRAITS_PLAIN(Enum, LIST)

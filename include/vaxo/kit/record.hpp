@@ -1,0 +1,181 @@
+#pragma once
+
+// The one mechanism behind every value record of the library (the envelopes, the command
+// records and the few result records that compare by value).
+//
+// A value record is an aggregate struct that lists its fields once, in declaration order, with
+// VAXO_VALUE_RECORD(Name, field, ...) inside its body. From that list alone this header gives
+// it field-by-field `==`, the hash that combines the fields' hashes with the multiplier 31 (as
+// a `std::hash` specialisation), the text form "Name(f1=v1, f2=v2)" and the compact JSON form
+// with the fields in declaration order.
+
+#include <vaxo/kit/enumeration.hpp>
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/members.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+#include <boost/json/value_from.hpp>
+#include <boost/mp11/algorithm.hpp>
+
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// Inside the record's body, after its fields. Every field of the record must be listed. The
+// operators are hidden friends, so they are found for a record in any namespace and for
+// nothing else. The description comes first: the operators' bodies need its deduced return
+// types, and bodies inside a class are read in declaration order.
+#define VAXO_VALUE_RECORD(Name, ...)                                                               \
+  BOOST_DESCRIBE_CLASS(Name, (), (__VA_ARGS__), (), ())                                            \
+  static constexpr std::string_view recordName = #Name;                                            \
+  friend bool operator==(const Name &a, const Name &b) { return ::vaxo::recordEquals(a, b); }      \
+  friend std::ostream &operator<<(std::ostream &os, const Name &r) {                               \
+    return os << ::vaxo::toString(r);                                                              \
+  }
+
+namespace vaxo {
+
+template <class R>
+concept ValueRecord =
+    std::is_class_v<R> && boost::describe::has_describe_members<R>::value && requires {
+  { R::recordName } -> std::convertible_to<std::string_view>;
+};
+
+namespace detail {
+
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T> inline constexpr bool alwaysFalse = false;
+
+template <class R>
+using RecordFields = boost::describe::describe_members<R, boost::describe::mod_public>;
+
+template <class T> void appendValueText(std::string &out, const T &value);
+
+template <ValueRecord R> void appendRecordText(std::string &out, const R &record) {
+  out.append(R::recordName);
+  out.push_back('(');
+  bool first = true;
+  boost::mp11::mp_for_each<RecordFields<R>>([&](auto field) {
+    if (!first) {
+      out.append(", ");
+    }
+    first = false;
+    out.append(field.name);
+    out.push_back('=');
+    appendValueText(out, record.*field.pointer);
+  });
+  out.push_back(')');
+}
+
+// Texts appear as they are (no quotes), a missing value as "null", a list as "[a, b]", an
+// enumeration entry by its name.
+template <class T> void appendValueText(std::string &out, const T &value) {
+  if constexpr (ValueRecord<T>) {
+    appendRecordText(out, value);
+  } else if constexpr (std::is_convertible_v<const T &, std::string_view>) {
+    out.append(std::string_view(value));
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out.append(value ? "true" : "false");
+  } else if constexpr (VaxoEnum<T>) {
+    out.append(name(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) {
+      appendValueText(out, *value);
+    } else {
+      out.append("null");
+    }
+  } else if constexpr (IsVector<T>::value) {
+    out.push_back('[');
+    bool first = true;
+    for (const auto &element : value) {
+      if (!first) {
+        out.append(", ");
+      }
+      first = false;
+      appendValueText(out, static_cast<typename T::value_type>(element));
+    }
+    out.push_back(']');
+  } else {
+    static_assert(alwaysFalse<T>, "no text form for this field type");
+  }
+}
+
+template <class T> std::size_t valueHash(const T &value) noexcept;
+
+template <ValueRecord R> std::size_t recordHash(const R &record) noexcept {
+  std::size_t h = 0;
+  boost::mp11::mp_for_each<RecordFields<R>>(
+      [&](auto field) { h = h * 31u + valueHash(record.*field.pointer); });
+  return h;
+}
+
+// A missing value hashes as 0 and a list as the 31-combination of its elements started at 1,
+// so nested values follow the same rule as the record's own fields.
+template <class T> std::size_t valueHash(const T &value) noexcept {
+  if constexpr (ValueRecord<T>) {
+    return recordHash(value);
+  } else if constexpr (IsOptional<T>::value) {
+    return value ? valueHash(*value) : 0u;
+  } else if constexpr (IsVector<T>::value) {
+    std::size_t h = 1;
+    for (const auto &element : value) {
+      h = h * 31u + valueHash(static_cast<typename T::value_type>(element));
+    }
+    return h;
+  } else {
+    return std::hash<T>{}(value);
+  }
+}
+
+} // namespace detail
+
+template <ValueRecord R> bool recordEquals(const R &a, const R &b) {
+  bool equal = true;
+  boost::mp11::mp_for_each<detail::RecordFields<R>>(
+      [&](auto field) { equal = equal && a.*field.pointer == b.*field.pointer; });
+  return equal;
+}
+
+// "Name(f1=v1, f2=v2)".
+template <ValueRecord R> std::string toString(const R &record) {
+  std::string out;
+  detail::appendRecordText(out, record);
+  return out;
+}
+
+// One JSON object with every field, in declaration order.
+template <ValueRecord R> boost::json::value toJson(const R &record) {
+  return boost::json::value_from(record);
+}
+
+// The compact JSON text of toJson.
+template <ValueRecord R> std::string toJsonText(const R &record) {
+  return boost::json::serialize(toJson(record));
+}
+
+} // namespace vaxo
+
+namespace std {
+template <vaxo::ValueRecord R> struct hash<R> {
+  std::size_t operator()(const R &record) const noexcept {
+    return vaxo::detail::recordHash(record);
+  }
+};
+} // namespace std

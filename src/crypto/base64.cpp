@@ -1,0 +1,271 @@
+#include <vaxo/crypto/base64.hpp>
+
+#include "crypto/base64_internal.hpp"
+#include "kit/utf8.hpp"
+
+#include <charconv>
+#include <cstddef>
+#include <stdexcept>
+
+namespace vaxo {
+namespace {
+
+constexpr std::int8_t kPad = -2;
+constexpr std::int8_t kIllegal = -1;
+
+constexpr std::array<std::int8_t, 256> makeValues() {
+  std::array<std::int8_t, 256> values{};
+  values.fill(kIllegal);
+  for (std::size_t v = 0; v < Base64::Encoder::toBase64.size(); ++v) {
+    values[static_cast<std::uint8_t>(Base64::Encoder::toBase64[v])] = static_cast<std::int8_t>(v);
+  }
+  values['='] = kPad;
+  return values;
+}
+
+constexpr std::array<std::int8_t, 256> kValues = makeValues();
+
+// One table per place in a group holds the character's bits already shifted into place, so a whole
+// group decodes with four loads and three ORs. Anything outside the alphabet, "=" included, sets
+// the top bit and sends the group to the careful path.
+constexpr std::uint32_t kBadGroup = 0x80000000u;
+
+constexpr std::array<std::uint32_t, 256> makeShifted(unsigned shift) {
+  std::array<std::uint32_t, 256> table{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    table[b] = kValues[b] < 0 ? kBadGroup : static_cast<std::uint32_t>(kValues[b]) << shift;
+  }
+  return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kPlace0 = makeShifted(18);
+constexpr std::array<std::uint32_t, 256> kPlace1 = makeShifted(12);
+constexpr std::array<std::uint32_t, 256> kPlace2 = makeShifted(6);
+constexpr std::array<std::uint32_t, 256> kPlace3 = makeShifted(0);
+
+// Two alphabet characters per 12 bits of input halve the lookups of the encoder.
+constexpr std::array<std::array<char, 2>, 4096> makePairs() {
+  std::array<std::array<char, 2>, 4096> pairs{};
+  for (std::size_t v = 0; v < pairs.size(); ++v) {
+    pairs[v] = {Base64::Encoder::toBase64[v >> 6], Base64::Encoder::toBase64[v & 0x3F]};
+  }
+  return pairs;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> kPairs = makePairs();
+
+constexpr std::size_t encodedSize(std::size_t n) { return (n + 2) / 3 * 4; }
+
+// An upper bound: padding only makes the result shorter.
+constexpr std::size_t maxDecodedSize(std::size_t n) {
+  const std::size_t rest = n % 4;
+  return n / 4 * 3 + (rest >= 2 ? rest - 1 : 0);
+}
+
+void encodeInto(const std::uint8_t *src, std::size_t n, char *out) {
+  std::size_t pos = 0;
+  for (; pos + 3 <= n; pos += 3) {
+    const std::uint32_t group = static_cast<std::uint32_t>(src[pos]) << 16 |
+                                static_cast<std::uint32_t>(src[pos + 1]) << 8 | src[pos + 2];
+    const auto &high = kPairs[group >> 12];
+    const auto &low = kPairs[group & 0xFFF];
+    out[0] = high[0];
+    out[1] = high[1];
+    out[2] = low[0];
+    out[3] = low[1];
+    out += 4;
+  }
+  const std::size_t rest = n - pos;
+  if (rest == 1) {
+    const std::uint32_t b0 = src[pos];
+    out[0] = Base64::Encoder::toBase64[b0 >> 2];
+    out[1] = Base64::Encoder::toBase64[(b0 & 0x03) << 4];
+    out[2] = '=';
+    out[3] = '=';
+  } else if (rest == 2) {
+    const std::uint32_t b0 = src[pos];
+    const std::uint32_t b1 = src[pos + 1];
+    out[0] = Base64::Encoder::toBase64[b0 >> 2];
+    out[1] = Base64::Encoder::toBase64[(b0 & 0x03) << 4 | b1 >> 4];
+    out[2] = Base64::Encoder::toBase64[(b1 & 0x0F) << 2];
+    out[3] = '=';
+  }
+}
+
+// Decodes whole groups of four alphabet characters from `pos` on and stops before the first group
+// that holds anything else.
+std::size_t decodeGroups(const std::uint8_t *src, std::size_t n, std::size_t pos,
+                         std::uint8_t *&out) {
+  for (; pos + 4 <= n; pos += 4) {
+    const std::uint32_t group =
+        kPlace0[src[pos]] | kPlace1[src[pos + 1]] | kPlace2[src[pos + 2]] | kPlace3[src[pos + 3]];
+    if ((group & kBadGroup) != 0) {
+      break;
+    }
+    out[0] = static_cast<std::uint8_t>(group >> 16);
+    out[1] = static_cast<std::uint8_t>(group >> 8);
+    out[2] = static_cast<std::uint8_t>(group);
+    out += 3;
+  }
+  return pos;
+}
+
+[[noreturn]] void throwIllegal(std::uint8_t b) {
+  // The byte is shown as a signed 8-bit value, so 0xC3 reads "-3d".
+  const int value = b < 0x80 ? b : b - 256;
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+  throw std::invalid_argument("Illegal base64 character " + std::string(digits, end));
+}
+
+[[noreturn]] void throwWrongEnding() {
+  throw std::invalid_argument("Input byte array has wrong 4-byte ending unit");
+}
+
+[[noreturn]] void throwNotEnoughBits() {
+  throw std::invalid_argument("Last unit does not have enough valid bits");
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Base64::Encoder::encode(std::span<const std::uint8_t> src) const {
+  std::vector<std::uint8_t> out(encodedSize(src.size()));
+  encodeInto(src.data(), src.size(), reinterpret_cast<char *>(out.data()));
+  return out;
+}
+
+std::vector<std::uint8_t> Base64::Decoder::decode(std::span<const std::uint8_t> src) const {
+  const std::uint8_t *in = src.data();
+  const std::size_t n = src.size();
+  if (n == 0) {
+    return {};
+  }
+  if (n == 1) {
+    throw std::invalid_argument("Input byte[] should at least have 2 bytes for base64 bytes");
+  }
+  std::vector<std::uint8_t> result(maxDecodedSize(n));
+  std::uint8_t *out = result.data();
+  std::size_t pos = decodeGroups(in, n, 0, out);
+
+  // From here on at most one group remains before the data ends, regularly or not.
+  std::uint32_t bits = 0;
+  int shift = 18;
+  while (pos < n) {
+    const std::uint8_t b = in[pos++];
+    const std::int8_t value = kValues[b];
+    if (value == kPad) {
+      if (shift == 18 || (shift == 6 && (pos == n || in[pos++] != '='))) {
+        throwWrongEnding();
+      }
+      break;
+    }
+    if (value == kIllegal) {
+      throwIllegal(b);
+    }
+    bits |= static_cast<std::uint32_t>(value) << shift;
+    shift -= 6;
+    if (shift < 0) {
+      out[0] = static_cast<std::uint8_t>(bits >> 16);
+      out[1] = static_cast<std::uint8_t>(bits >> 8);
+      out[2] = static_cast<std::uint8_t>(bits);
+      out += 3;
+      bits = 0;
+      shift = 18;
+    }
+  }
+  if (shift == 6) {
+    *out++ = static_cast<std::uint8_t>(bits >> 16);
+  } else if (shift == 0) {
+    *out++ = static_cast<std::uint8_t>(bits >> 16);
+    *out++ = static_cast<std::uint8_t>(bits >> 8);
+  } else if (shift == 12) {
+    throwNotEnoughBits();
+  }
+  if (pos < n) {
+    std::string message = "Input byte array has incorrect ending byte at ";
+    char digits[24];
+    message.append(digits, std::to_chars(digits, digits + sizeof digits, pos).ptr);
+    throw std::invalid_argument(message);
+  }
+  result.resize(static_cast<std::size_t>(out - result.data()));
+  return result;
+}
+
+const Base64::Encoder &Base64::encoder() {
+  static const Encoder instance;
+  return instance;
+}
+
+const Base64::Decoder &Base64::decoder() {
+  static const Decoder instance;
+  return instance;
+}
+
+std::string Base64::encode(std::string_view string) {
+  return detail::base64EncodeToText(
+      {reinterpret_cast<const std::uint8_t *>(string.data()), string.size()});
+}
+
+std::string Base64::decode(std::string_view string) {
+  return detail::textFromBytes(
+      decoder().decode({reinterpret_cast<const std::uint8_t *>(string.data()), string.size()}));
+}
+
+namespace detail {
+
+std::string base64EncodeToText(std::span<const std::uint8_t> src) {
+  std::string out(encodedSize(src.size()), '\0');
+  encodeInto(src.data(), src.size(), out.data());
+  return out;
+}
+
+std::vector<std::uint8_t> base64DecodeLenient(std::span<const std::uint8_t> src) {
+  const std::uint8_t *in = src.data();
+  const std::size_t n = src.size();
+  std::vector<std::uint8_t> result(maxDecodedSize(n));
+  std::uint8_t *out = result.data();
+  std::uint32_t bits = 0;
+  int count = 0;
+  std::size_t pos = 0;
+  while (pos < n) {
+    // Skipped bytes may break the alignment of groups; whenever a group is complete the fast
+    // path gets another chance.
+    if (count == 0) {
+      pos = decodeGroups(in, n, pos, out);
+      if (pos == n) {
+        break;
+      }
+    }
+    const std::int8_t value = kValues[in[pos++]];
+    if (value == kPad) {
+      break;
+    }
+    if (value == kIllegal) {
+      continue;
+    }
+    bits = bits << 6 | static_cast<std::uint32_t>(value);
+    if (++count == 4) {
+      out[0] = static_cast<std::uint8_t>(bits >> 16);
+      out[1] = static_cast<std::uint8_t>(bits >> 8);
+      out[2] = static_cast<std::uint8_t>(bits);
+      out += 3;
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (count == 2) {
+    *out++ = static_cast<std::uint8_t>(bits >> 4);
+  } else if (count == 3) {
+    *out++ = static_cast<std::uint8_t>(bits >> 10);
+    *out++ = static_cast<std::uint8_t>(bits >> 2);
+  }
+  result.resize(static_cast<std::size_t>(out - result.data()));
+  return result;
+}
+
+std::vector<std::uint8_t> base64DecodeLenient(std::string_view src) {
+  return base64DecodeLenient({reinterpret_cast<const std::uint8_t *>(src.data()), src.size()});
+}
+
+} // namespace detail
+} // namespace vaxo

@@ -1,0 +1,99 @@
+#include <vaxo/crypto/secret_settings.hpp>
+
+#include "crypto/secret_access.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vaxo {
+namespace {
+
+struct Field {
+  std::string SecretSettings::*member;
+  std::string_view name;
+  std::size_t length;
+};
+
+constexpr Field kFields[] = {
+    {&SecretSettings::L1_KEY_FIX_PART, "L1_KEY_FIX_PART", 5},
+    {&SecretSettings::AES128_TCP_KEY, "AES128_TCP_KEY", 16},
+    {&SecretSettings::AES128_HTTP_KEY, "AES128_HTTP_KEY", 16},
+    {&SecretSettings::AES128_IV_FIX_PART, "AES128_IV_FIX_PART", 8},
+    {&SecretSettings::SHA512_SALT, "SHA512_SALT", 12},
+};
+
+bool isPrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7E) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The installed set is immutable once published; readers copy the pointer under the lock and
+// read the value outside it, so a concurrent configureSecrets never tears a value.
+std::mutex &storeMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::shared_ptr<const SecretSettings> &storeSlot() {
+  static std::shared_ptr<const SecretSettings> slot;
+  return slot;
+}
+
+std::shared_ptr<const SecretSettings> snapshot() {
+  const std::lock_guard lock(storeMutex());
+  return storeSlot();
+}
+
+std::string require(const Field &field) {
+  const auto current = snapshot();
+  if (!current || ((*current).*field.member).empty()) {
+    throw std::logic_error("secret " + std::string(field.name) +
+                           " was not supplied: call configureSecrets first");
+  }
+  return (*current).*field.member;
+}
+
+} // namespace
+
+void configureSecrets(const SecretSettings &settings) {
+  for (const auto &field : kFields) {
+    const std::string &value = settings.*field.member;
+    if (value.empty()) {
+      continue;
+    }
+    // The message names the field and the rule only: the value (and even its length) stays out
+    // of anything that may end up in a log.
+    if (value.size() != field.length || !isPrintableAscii(value)) {
+      throw std::invalid_argument("SecretSettings." + std::string(field.name) + " must be " +
+                                  std::to_string(field.length) +
+                                  " printable ASCII characters (0x20 to 0x7E)");
+    }
+  }
+  std::shared_ptr<const SecretSettings> fresh = std::make_shared<const SecretSettings>(settings);
+  {
+    const std::lock_guard lock(storeMutex());
+    storeSlot().swap(fresh);
+  }
+  // `fresh` now holds the previous set, released outside the lock.
+}
+
+namespace secrets {
+
+std::string l1KeyFixPart() { return require(kFields[0]); }
+std::string aes128TcpKey() { return require(kFields[1]); }
+std::string aes128HttpKey() { return require(kFields[2]); }
+std::string aes128IvFixPart() { return require(kFields[3]); }
+std::string sha512Salt() { return require(kFields[4]); }
+
+} // namespace secrets
+} // namespace vaxo

@@ -1,0 +1,113 @@
+#pragma once
+
+// The one strict typed reader of received JSON. Every decoder of the library reads through it,
+// so the same input is accepted or refused the same way everywhere.
+//
+// Rules:
+// - an absent key is no value; a JSON null is no value only when the caller passes
+//   JsonNull::NoValue, and an error otherwise (always inside a list);
+// - text is a JSON string only;
+// - an integer is a JSON number of integer kind, or a JSON string holding ASCII [+-]?[0-9]+,
+//   within the type's range; fractions, exponents, numbers the parser stored as double
+//   (including integer literals beyond the unsigned 64-bit range), booleans, blanks and
+//   other characters are refused;
+// - a wrong kind or bad digits raise std::invalid_argument, a value outside the type's range
+//   std::out_of_range; the message names the key (and the element index inside lists).
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vaxo {
+
+// A 64-bit word: any number in the signed or the unsigned 64-bit range, kept as its bits, so a
+// word written out as a negative signed number reads back unchanged.
+struct JsonWord64 {
+  std::uint64_t bits = 0;
+};
+
+// What a JSON null under a key means for one read.
+enum class JsonNull { Error, NoValue };
+
+namespace detail {
+
+// Where a value sits, for error messages: the key, then the indices of enclosing lists.
+struct JsonPath {
+  std::string_view key;
+  const JsonPath *parent = nullptr;
+  std::size_t index = 0;
+};
+
+std::string decodeJson(const boost::json::value &value, const JsonPath &path,
+                       std::type_identity<std::string>);
+std::int32_t decodeJson(const boost::json::value &value, const JsonPath &path,
+                        std::type_identity<std::int32_t>);
+std::int64_t decodeJson(const boost::json::value &value, const JsonPath &path,
+                        std::type_identity<std::int64_t>);
+std::uint64_t decodeJson(const boost::json::value &value, const JsonPath &path,
+                         std::type_identity<std::uint64_t>);
+JsonWord64 decodeJson(const boost::json::value &value, const JsonPath &path,
+                      std::type_identity<JsonWord64>);
+const boost::json::array &decodeJsonArray(const boost::json::value &value, const JsonPath &path);
+const boost::json::object &decodeJsonObject(const boost::json::value &value, const JsonPath &path);
+
+template <class T> struct IsJsonScalar : std::false_type {};
+template <> struct IsJsonScalar<std::string> : std::true_type {};
+template <> struct IsJsonScalar<std::int32_t> : std::true_type {};
+template <> struct IsJsonScalar<std::int64_t> : std::true_type {};
+template <> struct IsJsonScalar<std::uint64_t> : std::true_type {};
+template <> struct IsJsonScalar<JsonWord64> : std::true_type {};
+
+template <class T> struct IsJsonReadable : IsJsonScalar<T> {};
+template <class T> struct IsJsonReadable<std::vector<T>> : IsJsonReadable<T> {};
+
+} // namespace detail
+
+// Text, std::int32_t, std::int64_t, std::uint64_t, JsonWord64, and lists (of lists) of them.
+template <class T>
+concept JsonReadable = detail::IsJsonReadable<T>::value;
+
+struct JsonReader {
+  JsonReader() = delete;
+
+  template <JsonReadable T>
+  static std::optional<T> read(const boost::json::object &object, std::string_view key,
+                               JsonNull null = JsonNull::Error) {
+    const auto *value = object.if_contains(key);
+    if (value == nullptr || (null == JsonNull::NoValue && value->is_null())) {
+      return std::nullopt;
+    }
+    return decode<T>(*value, detail::JsonPath{key});
+  }
+
+  // The object under `key`, or nullptr when the key is absent (or null, where allowed). The
+  // pointer refers into `object`.
+  static const boost::json::object *object(const boost::json::object &object, std::string_view key,
+                                           JsonNull null = JsonNull::Error);
+
+private:
+  template <class T>
+  static T decode(const boost::json::value &value, const detail::JsonPath &path) {
+    if constexpr (detail::IsJsonScalar<T>::value) {
+      return detail::decodeJson(value, path, std::type_identity<T>{});
+    } else {
+      const auto &array = detail::decodeJsonArray(value, path);
+      T out;
+      out.reserve(array.size());
+      for (std::size_t i = 0; i < array.size(); ++i) {
+        out.push_back(
+            decode<typename T::value_type>(array[i], detail::JsonPath{path.key, &path, i}));
+      }
+      return out;
+    }
+  }
+};
+
+} // namespace vaxo

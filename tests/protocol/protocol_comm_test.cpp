@@ -1,0 +1,19 @@
+#include <vaxo/protocol/protocol_comm.hpp>
+
+#include "support/enum_table.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vaxo {
+namespace {
+
+TEST(ProtocolComm, Table) {
+  testing::expectEnumTable<ProtocolComm>({
+      {"LanPrefix", "@@@"},
+      {"WanPrefix", "$$$"},
+      {"Suffix", "###"},
+  });
+}
+
+} // namespace
+} // namespace vaxo
