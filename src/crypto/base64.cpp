@@ -3,8 +3,10 @@
 #include "crypto/base64_internal.hpp"
 #include "kit/utf8.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 namespace vaxo {
@@ -43,16 +45,34 @@ constexpr std::array<std::uint32_t, 256> kPlace1 = makeShifted(12);
 constexpr std::array<std::uint32_t, 256> kPlace2 = makeShifted(6);
 constexpr std::array<std::uint32_t, 256> kPlace3 = makeShifted(0);
 
-// Two alphabet characters per 12 bits of input halve the lookups of the encoder.
-constexpr std::array<std::array<char, 2>, 4096> makePairs() {
-  std::array<std::array<char, 2>, 4096> pairs{};
+// Two alphabet characters per 12 bits of input halve the lookups of the encoder. Each entry holds
+// the two characters in memory order, so entries can be assembled into a word and stored at once.
+constexpr std::array<std::uint16_t, 4096> makePairs() {
+  std::array<std::uint16_t, 4096> pairs{};
   for (std::size_t v = 0; v < pairs.size(); ++v) {
-    pairs[v] = {Base64::Encoder::toBase64[v >> 6], Base64::Encoder::toBase64[v & 0x3F]};
+    const auto first = static_cast<std::uint8_t>(Base64::Encoder::toBase64[v >> 6]);
+    const auto second = static_cast<std::uint8_t>(Base64::Encoder::toBase64[v & 0x3F]);
+    pairs[v] = std::endian::native == std::endian::little
+                   ? static_cast<std::uint16_t>(first | second << 8)
+                   : static_cast<std::uint16_t>(first << 8 | second);
   }
   return pairs;
 }
 
-constexpr std::array<std::array<char, 2>, 4096> kPairs = makePairs();
+constexpr std::array<std::uint16_t, 4096> kPairs = makePairs();
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+std::uint64_t loadBigEndian64(const std::uint8_t *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return kLittleEndian ? __builtin_bswap64(word) : word;
+}
+
+void storeBigEndian64(std::uint8_t *p, std::uint64_t word) {
+  word = kLittleEndian ? __builtin_bswap64(word) : word;
+  std::memcpy(p, &word, sizeof word);
+}
 
 constexpr std::size_t encodedSize(std::size_t n) { return (n + 2) / 3 * 4; }
 
@@ -64,15 +84,26 @@ constexpr std::size_t maxDecodedSize(std::size_t n) {
 
 void encodeInto(const std::uint8_t *src, std::size_t n, char *out) {
   std::size_t pos = 0;
+  // Six input bytes make eight characters: one word load, four pair lookups, one word store. The
+  // load reads two bytes ahead, so it stops eight bytes before the end.
+  for (; pos + 8 <= n; pos += 6) {
+    const std::uint64_t w = loadBigEndian64(src + pos);
+    const std::uint64_t p0 = kPairs[w >> 52];
+    const std::uint64_t p1 = kPairs[(w >> 40) & 0xFFF];
+    const std::uint64_t p2 = kPairs[(w >> 28) & 0xFFF];
+    const std::uint64_t p3 = kPairs[(w >> 16) & 0xFFF];
+    const std::uint64_t chars =
+        kLittleEndian ? p0 | p1 << 16 | p2 << 32 | p3 << 48 : p0 << 48 | p1 << 32 | p2 << 16 | p3;
+    std::memcpy(out, &chars, sizeof chars);
+    out += 8;
+  }
   for (; pos + 3 <= n; pos += 3) {
     const std::uint32_t group = static_cast<std::uint32_t>(src[pos]) << 16 |
                                 static_cast<std::uint32_t>(src[pos + 1]) << 8 | src[pos + 2];
-    const auto &high = kPairs[group >> 12];
-    const auto &low = kPairs[group & 0xFFF];
-    out[0] = high[0];
-    out[1] = high[1];
-    out[2] = low[0];
-    out[3] = low[1];
+    const std::uint16_t high = kPairs[group >> 12];
+    const std::uint16_t low = kPairs[group & 0xFFF];
+    std::memcpy(out, &high, 2);
+    std::memcpy(out + 2, &low, 2);
     out += 4;
   }
   const std::size_t rest = n - pos;
@@ -93,9 +124,21 @@ void encodeInto(const std::uint8_t *src, std::size_t n, char *out) {
 }
 
 // Decodes whole groups of four alphabet characters from `pos` on and stops before the first group
-// that holds anything else.
+// that holds anything else. `end` bounds the output buffer.
 std::size_t decodeGroups(const std::uint8_t *src, std::size_t n, std::size_t pos,
-                         std::uint8_t *&out) {
+                         std::uint8_t *&out, const std::uint8_t *end) {
+  // Two groups at a time give six bytes, written as one word while the buffer has room for it.
+  for (; pos + 8 <= n && end - out >= 8; pos += 8) {
+    const std::uint8_t *p = src + pos;
+    const std::uint32_t first = kPlace0[p[0]] | kPlace1[p[1]] | kPlace2[p[2]] | kPlace3[p[3]];
+    const std::uint32_t second = kPlace0[p[4]] | kPlace1[p[5]] | kPlace2[p[6]] | kPlace3[p[7]];
+    if (((first | second) & kBadGroup) != 0) {
+      break;
+    }
+    storeBigEndian64(out, static_cast<std::uint64_t>(first) << 40 |
+                              static_cast<std::uint64_t>(second) << 16);
+    out += 6;
+  }
   for (; pos + 4 <= n; pos += 4) {
     const std::uint32_t group =
         kPlace0[src[pos]] | kPlace1[src[pos + 1]] | kPlace2[src[pos + 2]] | kPlace3[src[pos + 3]];
@@ -145,7 +188,7 @@ std::vector<std::uint8_t> Base64::Decoder::decode(std::span<const std::uint8_t> 
   }
   std::vector<std::uint8_t> result(maxDecodedSize(n));
   std::uint8_t *out = result.data();
-  std::size_t pos = decodeGroups(in, n, 0, out);
+  std::size_t pos = decodeGroups(in, n, 0, out, result.data() + result.size());
 
   // From here on at most one group remains before the data ends, regularly or not.
   std::uint32_t bits = 0;
@@ -231,7 +274,7 @@ std::vector<std::uint8_t> base64DecodeLenient(std::span<const std::uint8_t> src)
     // Skipped bytes may break the alignment of groups; whenever a group is complete the fast
     // path gets another chance.
     if (count == 0) {
-      pos = decodeGroups(in, n, pos, out);
+      pos = decodeGroups(in, n, pos, out, result.data() + result.size());
       if (pos == n) {
         break;
       }

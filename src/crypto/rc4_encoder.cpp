@@ -1,6 +1,8 @@
 #include <vaxo/crypto/rc4_encoder.hpp>
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -11,11 +13,11 @@ RC4Encoder::RC4::RC4(std::span<const std::uint8_t> key) {
     throw std::invalid_argument("key must be between 1 and 256 bytes");
   }
   for (std::size_t n = 0; n < 256; ++n) {
-    s_[n] = static_cast<std::uint8_t>(n);
+    s_[n] = static_cast<std::uint32_t>(n);
   }
-  std::uint8_t j = 0;
+  std::uint32_t j = 0;
   for (std::size_t n = 0; n < 256; ++n) {
-    j = static_cast<std::uint8_t>(j + s_[n] + key[n % key.size()]);
+    j = (j + s_[n] + key[n % key.size()]) & 0xFF;
     std::swap(s_[n], s_[j]);
   }
 }
@@ -33,17 +35,39 @@ std::vector<std::uint8_t> RC4Encoder::RC4::flip(std::span<const std::uint8_t> da
   std::vector<std::uint8_t> result(static_cast<std::size_t>(len));
   const std::uint8_t *in = data.data() + offset;
   std::uint8_t *out = result.data();
-  std::uint8_t *s = s_.data();
-  std::uint8_t i = i_;
-  std::uint8_t j = j_;
-  for (std::size_t n = 0; n < result.size(); ++n) {
-    i = static_cast<std::uint8_t>(i + 1);
-    const std::uint8_t si = s[i];
-    j = static_cast<std::uint8_t>(j + si);
-    const std::uint8_t sj = s[j];
+  const std::size_t size = result.size();
+  std::uint32_t *s = s_.data();
+  std::uint32_t i = i_;
+  std::uint32_t j = j_;
+  const auto next = [&]() -> std::uint32_t {
+    i = (i + 1) & 0xFF;
+    const std::uint32_t si = s[i];
+    j = (j + si) & 0xFF;
+    const std::uint32_t sj = s[j];
     s[i] = sj;
     s[j] = si;
-    out[n] = static_cast<std::uint8_t>(in[n] ^ s[static_cast<std::uint8_t>(si + sj)]);
+    return s[(si + sj) & 0xFF];
+  };
+  std::size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight keystream bytes gathered into one word are applied with one load and one store.
+    for (; n + 8 <= size; n += 8) {
+      std::uint64_t key = next();
+      key |= static_cast<std::uint64_t>(next()) << 8;
+      key |= static_cast<std::uint64_t>(next()) << 16;
+      key |= static_cast<std::uint64_t>(next()) << 24;
+      key |= static_cast<std::uint64_t>(next()) << 32;
+      key |= static_cast<std::uint64_t>(next()) << 40;
+      key |= static_cast<std::uint64_t>(next()) << 48;
+      key |= static_cast<std::uint64_t>(next()) << 56;
+      std::uint64_t word;
+      std::memcpy(&word, in + n, sizeof word);
+      word ^= key;
+      std::memcpy(out + n, &word, sizeof word);
+    }
+  }
+  for (; n < size; ++n) {
+    out[n] = static_cast<std::uint8_t>(in[n] ^ next());
   }
   i_ = i;
   j_ = j;

@@ -118,6 +118,24 @@ TEST(Base64, LenientDecoderSkipsWhatTheStrictOneRefuses) {
   }
 }
 
+TEST(Base64, StrayCharacterAtEveryPosition) {
+  // 54 bytes: no padding, so every position lies inside the data.
+  const std::string valid =
+      Base64::encode("a text that is long enough for several groups of eight");
+  for (std::size_t at = 0; at < valid.size(); ++at) {
+    SCOPED_TRACE(at);
+    std::string damaged = valid;
+    damaged.insert(at, 1, ' ');
+    try {
+      Base64::decode(damaged);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument &e) {
+      EXPECT_STREQ(e.what(), "Illegal base64 character 20");
+    }
+    EXPECT_EQ(detail::base64DecodeLenient(damaged), detail::base64DecodeLenient(valid));
+  }
+}
+
 TEST(Base64, DecodedTextReplacesIllFormedUtf8) {
   EXPECT_EQ(Base64::decode("gA=="), "\xEF\xBF\xBD");
   EXPECT_EQ(Base64::decode("wyg="), "\xEF\xBF\xBD(");

@@ -30,9 +30,11 @@ private:
                                    std::int32_t len);
 
   private:
-    std::array<std::uint8_t, 256> s_;
-    std::uint8_t i_ = 0;
-    std::uint8_t j_ = 0;
+    // Word-sized entries avoid partial-register stalls in the keystream loop; the values stay 0
+    // to 255.
+    std::array<std::uint32_t, 256> s_;
+    std::uint32_t i_ = 0;
+    std::uint32_t j_ = 0;
   };
 
   RC4 encryption_;
