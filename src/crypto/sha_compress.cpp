@@ -3,6 +3,13 @@
 #include <bit>
 #include <utility>
 
+#if defined(__SSE2__)
+#define VAXO_SHA512_VECTOR_SCHEDULE 1
+#include <emmintrin.h>
+#else
+#define VAXO_SHA512_VECTOR_SCHEDULE 0
+#endif
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VAXO_SHA256_HARDWARE 1
 #include <cpuid.h>
@@ -119,6 +126,111 @@ template <class Family> struct Portable {
   }
 };
 
+#if VAXO_SHA512_VECTOR_SCHEDULE
+
+// SHA-512 with its message schedule two words at a time in SSE2 registers (part of every x86-64
+// processor), which leaves the integer units to the rounds alone.
+struct Sha512VectorSchedule {
+  using Word = std::uint64_t;
+  using P = Portable<Sha512Family>;
+
+  template <int n> static __m128i rotr(__m128i x) {
+    return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n));
+  }
+  static __m128i smallSigma0(__m128i x) {
+    return _mm_xor_si128(_mm_xor_si128(rotr<1>(x), rotr<8>(x)), _mm_srli_epi64(x, 7));
+  }
+  static __m128i smallSigma1(__m128i x) {
+    return _mm_xor_si128(_mm_xor_si128(rotr<19>(x), rotr<61>(x)), _mm_srli_epi64(x, 6));
+  }
+  // The high word of a, then the low word of b: the pair that straddles two ring slots.
+  static __m128i straddle(__m128i a, __m128i b) {
+    return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(a), _mm_castsi128_pd(b), 1));
+  }
+  static __m128i load(const Word *p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  }
+
+  // Sigma1, the slowest term, is added last to the next e, so the other terms are ready first.
+  [[gnu::always_inline]] static inline void round(Word a, Word b, Word c, Word &d, Word e, Word f,
+                                                  Word g, Word &h, Word wk) {
+    const Word hk = h + wk;
+    const Word ch = (e & (f ^ g)) ^ g;
+    const Word s1 = P::bigSigma1(e);
+    const Word maj = (a & b) | (c & (a | b));
+    d = (d + hk + ch) + s1;
+    h = (hk + ch + maj) + s1 + P::bigSigma0(a);
+  }
+
+  // Rounds 2p and 2p + 1 of a group of sixteen; then, in every group but the last, the schedule
+  // pair sixteen rounds ahead goes into ring slot p (which held W[t-16], W[t-15]) and its W + K
+  // into wk, well before a round needs it.
+  template <int p, bool expand>
+  [[gnu::always_inline]] static inline void pair(Word &a, Word &b, Word &c, Word &d, Word &e,
+                                                 Word &f, Word &g, Word &h, __m128i *x, Word *wk,
+                                                 const Word *kNext) {
+    if constexpr (p % 4 == 0) {
+      round(a, b, c, d, e, f, g, h, wk[2 * p]);
+      round(h, a, b, c, d, e, f, g, wk[2 * p + 1]);
+    } else if constexpr (p % 4 == 1) {
+      round(g, h, a, b, c, d, e, f, wk[2 * p]);
+      round(f, g, h, a, b, c, d, e, wk[2 * p + 1]);
+    } else if constexpr (p % 4 == 2) {
+      round(e, f, g, h, a, b, c, d, wk[2 * p]);
+      round(d, e, f, g, h, a, b, c, wk[2 * p + 1]);
+    } else {
+      round(c, d, e, f, g, h, a, b, wk[2 * p]);
+      round(b, c, d, e, f, g, h, a, wk[2 * p + 1]);
+    }
+    if constexpr (expand) {
+      __m128i w = _mm_add_epi64(x[p], smallSigma0(straddle(x[p], x[(p + 1) & 7])));
+      w = _mm_add_epi64(w, straddle(x[(p + 4) & 7], x[(p + 5) & 7]));
+      w = _mm_add_epi64(w, smallSigma1(x[(p + 7) & 7]));
+      x[p] = w;
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(wk + 2 * p),
+                       _mm_add_epi64(w, load(kNext + 2 * p)));
+    }
+  }
+
+  template <bool expand, int... p>
+  [[gnu::always_inline]] static inline void
+  group(Word &a, Word &b, Word &c, Word &d, Word &e, Word &f, Word &g, Word &h, __m128i *x,
+        Word *wk, const Word *kNext, std::integer_sequence<int, p...>) {
+    (pair<p, expand>(a, b, c, d, e, f, g, h, x, wk, kNext), ...);
+  }
+
+  static void compress(std::array<Word, 8> &state, const std::uint8_t *data, std::size_t blocks) {
+    constexpr auto pairs = std::make_integer_sequence<int, 8>{};
+    const Word *k = Sha512Family::k.data();
+    Word a = state[0], b = state[1], c = state[2], d = state[3];
+    Word e = state[4], f = state[5], g = state[6], h = state[7];
+    for (std::size_t n = 0; n < blocks; ++n, data += Sha512Family::blockBytes) {
+      __m128i x[8];
+      Word wk[16];
+      for (int i = 0; i < 8; ++i) {
+        x[i] = _mm_set_epi64x(static_cast<long long>(P::loadBigEndian(data + 16 * i + 8)),
+                              static_cast<long long>(P::loadBigEndian(data + 16 * i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(wk + 2 * i),
+                         _mm_add_epi64(x[i], load(k + 2 * i)));
+      }
+      for (int t = 0; t < Sha512Family::rounds - 16; t += 16) {
+        group<true>(a, b, c, d, e, f, g, h, x, wk, k + t + 16, pairs);
+      }
+      group<false>(a, b, c, d, e, f, g, h, x, wk, k, pairs);
+      a = state[0] += a;
+      b = state[1] += b;
+      c = state[2] += c;
+      d = state[3] += d;
+      e = state[4] += e;
+      f = state[5] += f;
+      g = state[6] += g;
+      h = state[7] += h;
+    }
+  }
+};
+
+#endif
+
 #if VAXO_SHA256_HARDWARE
 
 bool cpuHasSha256Instructions() {
@@ -225,7 +337,11 @@ void shaCompress<Sha256Family>(std::array<std::uint32_t, 8> &state, const std::u
 template <>
 void shaCompress<Sha512Family>(std::array<std::uint64_t, 8> &state, const std::uint8_t *data,
                                std::size_t blocks) {
+#if VAXO_SHA512_VECTOR_SCHEDULE
+  Sha512VectorSchedule::compress(state, data, blocks);
+#else
   Portable<Sha512Family>::compress(state, data, blocks);
+#endif
 }
 
 bool sha256UsesHardware() { return sha256Hardware(); }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vaxo {
@@ -283,16 +284,18 @@ TYPED_TEST(ShaPureTest, TextIsHashedAsItsUtf8Bytes) {
   EXPECT_EQ(sha.digest(), opensslDigest<TypeParam>(bytesOf(text)));
 }
 
-// Whichever path the processor gets, it must agree with the portable rounds.
-TEST(ShaCompress, Sha256PathsAgree) {
-  const Bytes data = pattern(64 * 37, 11);
+// Whichever path the processor gets, it must agree with the plain portable rounds.
+TYPED_TEST(ShaPureTest, FastPathAgreesWithThePortableRounds) {
+  using Family = std::conditional_t<TestFixture::is256, detail::Sha256Family, detail::Sha512Family>;
+  const Bytes data = pattern(this->block * 37, 11);
   for (const std::size_t blocks :
        {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{37}}) {
-    auto fast = detail::Sha256Family::iv;
-    auto portable = detail::Sha256Family::iv;
-    detail::shaCompress<detail::Sha256Family>(fast, data.data(), blocks);
-    detail::shaCompressPortable<detail::Sha256Family>(portable, data.data(), blocks);
-    EXPECT_EQ(fast, portable) << blocks << " blocks, hardware " << detail::sha256UsesHardware();
+    auto fast = Family::iv;
+    auto portable = Family::iv;
+    detail::shaCompress<Family>(fast, data.data(), blocks);
+    detail::shaCompressPortable<Family>(portable, data.data(), blocks);
+    EXPECT_EQ(fast, portable) << blocks << " blocks; SHA-256 hardware "
+                              << detail::sha256UsesHardware();
   }
 }
 
