@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -83,12 +84,25 @@ void opensslSha512(benchmark::State &state) { openssl(state, "SHA512"); }
 
 } // namespace
 
-BENCHMARK(vaxoOneShot<vaxo::Sha256Pure>)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(vaxoMultipart<vaxo::Sha256Pure>)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(vaxoSha256PortableBlocks)->Arg(65536);
-BENCHMARK(opensslSha256)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(vaxoOneShot<vaxo::Sha512Pure>)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(vaxoMultipart<vaxo::Sha512Pure>)->Arg(64)->Arg(1024)->Arg(65536);
-BENCHMARK(opensslSha512)->Arg(64)->Arg(1024)->Arg(65536);
+namespace {
+
+// On a shared machine the fastest of several repetitions (--benchmark_repetitions) is the
+// steadiest figure; the minimum time is reported beside the mean and median (its
+// bytes_per_second is the minimum of that counter, not the rate of the fastest run).
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
+void sizes(benchmark::internal::Benchmark *b) {
+  b->Arg(64)->Arg(1024)->Arg(65536)->ComputeStatistics("min", fastest);
+}
+
+} // namespace
+
+BENCHMARK(vaxoOneShot<vaxo::Sha256Pure>)->Apply(sizes);
+BENCHMARK(vaxoMultipart<vaxo::Sha256Pure>)->Apply(sizes);
+BENCHMARK(vaxoSha256PortableBlocks)->Arg(65536)->ComputeStatistics("min", fastest);
+BENCHMARK(opensslSha256)->Apply(sizes);
+BENCHMARK(vaxoOneShot<vaxo::Sha512Pure>)->Apply(sizes);
+BENCHMARK(vaxoMultipart<vaxo::Sha512Pure>)->Apply(sizes);
+BENCHMARK(opensslSha512)->Apply(sizes);
 
 BENCHMARK_MAIN();
