@@ -38,8 +38,14 @@
 #include <vaxo/crypto/byte_array_utils.hpp>
 #include <vaxo/crypto/cmd_type.hpp>
 #include <vaxo/crypto/l1_data_cryptor.hpp>
+#include <vaxo/crypto/l2_data_cryptor.hpp>
+#include <vaxo/crypto/multipart_hash.hpp>
 #include <vaxo/crypto/rc4_encoder.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
+#include <vaxo/crypto/sha256_pure.hpp>
+#include <vaxo/crypto/sha512_pure.hpp>
+#include <vaxo/crypto/sha_pure.hpp>
+#include <vaxo/crypto/user_pwd_generator.hpp>
 
 // creator
 #include <vaxo/creator/control_cmd_creator.hpp>
