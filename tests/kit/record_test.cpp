@@ -126,6 +126,22 @@ TEST(ValueRecord, JsonTextIsTheSerialisedJsonValue) {
     SCOPED_TRACE(toString(record));
     EXPECT_EQ(toJsonText(record), boost::json::serialize(toJson(record)));
   }
+  std::string everyByte;
+  for (int c = 0; c < 256; ++c) {
+    everyByte.push_back(static_cast<char>(c));
+  }
+  const Inner allBytes{0, everyByte};
+  EXPECT_EQ(toJsonText(allBytes), boost::json::serialize(toJson(allBytes)));
+  // Clean text is tested eight bytes at a time: one byte to escape must be seen at any offset.
+  for (const char special : {'\0', '\x1f', '"', '\\', '\n'}) {
+    for (std::size_t at = 0; at < 21; ++at) {
+      std::string text(21, 'A');
+      text[at] = special;
+      const Inner record{1, text};
+      SCOPED_TRACE(at);
+      EXPECT_EQ(toJsonText(record), boost::json::serialize(toJson(record)));
+    }
+  }
 }
 
 } // namespace

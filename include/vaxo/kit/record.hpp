@@ -21,6 +21,8 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -167,8 +169,81 @@ template <ValueRecord R> boost::json::value toJson(const R &record) {
 
 namespace detail {
 
+// Whether any byte is a control character, a quote or a backslash. Most texts (serials, Base64)
+// have none, so eight bytes are tested at a time with the usual word tricks: a byte below 0x20,
+// or a byte equal to '"' or '\\' after an XOR, sets its high bit in `hit`.
+inline bool needsJsonEscape(std::string_view text) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  std::uint64_t hit = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    const std::uint64_t quote = x ^ (ones * '"');
+    const std::uint64_t backslash = x ^ (ones * '\\');
+    hit |= ((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash);
+  }
+  bool special = (hit & highs) != 0;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    special = special || c < 0x20 || c == '"' || c == '\\';
+  }
+  return special;
+}
+
+// A JSON string with the escapes Boost.JSON's writer uses: the two-character forms for the
+// quote, the backslash and \b \f \n \r \t, \u00xx in lower case for the other control
+// characters, every other byte as it is.
+inline void appendJsonString(std::string &out, std::string_view text) {
+  out.push_back('"');
+  if (!needsJsonEscape(text)) {
+    out.append(text);
+    out.push_back('"');
+    return;
+  }
+  std::size_t clean = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      continue;
+    }
+    out.append(text.substr(clean, i - clean));
+    clean = i + 1;
+    out.push_back('\\');
+    switch (c) {
+    case '"':
+    case '\\':
+      out.push_back(static_cast<char>(c));
+      break;
+    case '\b':
+      out.push_back('b');
+      break;
+    case '\f':
+      out.push_back('f');
+      break;
+    case '\n':
+      out.push_back('n');
+      break;
+    case '\r':
+      out.push_back('r');
+      break;
+    case '\t':
+      out.push_back('t');
+      break;
+    default: {
+      constexpr char hex[] = "0123456789abcdef";
+      const char escape[] = {'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+      out.append(escape, sizeof escape);
+    }
+    }
+  }
+  out.append(text.substr(clean));
+  out.push_back('"');
+}
+
 // Writes the compact JSON of a field straight into `out`, exactly as serialising its toJson
-// value would (texts through Boost.JSON's own escaping), without building the value first.
+// value would, without building the value first.
 template <class T> void appendJsonText(std::string &out, const T &value) {
   if constexpr (ValueRecord<T>) {
     out.push_back('{');
@@ -185,7 +260,7 @@ template <class T> void appendJsonText(std::string &out, const T &value) {
     });
     out.push_back('}');
   } else if constexpr (std::is_convertible_v<const T &, std::string_view>) {
-    out.append(boost::json::serialize(boost::json::string_view(std::string_view(value))));
+    appendJsonString(out, value);
   } else if constexpr (std::is_same_v<T, bool>) {
     out.append(value ? "true" : "false");
   } else if constexpr (std::is_integral_v<T>) {
@@ -219,7 +294,7 @@ template <class T> void appendJsonText(std::string &out, const T &value) {
 // The compact JSON text of toJson. Written directly: envelopes are written once per message.
 template <ValueRecord R> std::string toJsonText(const R &record) {
   std::string out;
-  out.reserve(128);
+  out.reserve(256);
   detail::appendJsonText(out, record);
   return out;
 }
