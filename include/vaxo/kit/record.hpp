@@ -64,61 +64,6 @@ template <class T> inline constexpr bool alwaysFalse = false;
 template <class R>
 using RecordFields = boost::describe::describe_members<R, boost::describe::mod_public>;
 
-template <class T> void appendValueText(std::string &out, const T &value);
-
-template <ValueRecord R> void appendRecordText(std::string &out, const R &record) {
-  out.append(R::recordName);
-  out.push_back('(');
-  bool first = true;
-  boost::mp11::mp_for_each<RecordFields<R>>([&](auto field) {
-    if (!first) {
-      out.append(", ");
-    }
-    first = false;
-    out.append(field.name);
-    out.push_back('=');
-    appendValueText(out, record.*field.pointer);
-  });
-  out.push_back(')');
-}
-
-// Texts appear as they are (no quotes), a missing value as "null", a list as "[a, b]", an
-// enumeration entry by its name.
-template <class T> void appendValueText(std::string &out, const T &value) {
-  if constexpr (ValueRecord<T>) {
-    appendRecordText(out, value);
-  } else if constexpr (std::is_convertible_v<const T &, std::string_view>) {
-    out.append(std::string_view(value));
-  } else if constexpr (std::is_same_v<T, bool>) {
-    out.append(value ? "true" : "false");
-  } else if constexpr (VaxoEnum<T>) {
-    out.append(name(value));
-  } else if constexpr (std::is_integral_v<T>) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-  } else if constexpr (IsOptional<T>::value) {
-    if (value) {
-      appendValueText(out, *value);
-    } else {
-      out.append("null");
-    }
-  } else if constexpr (IsVector<T>::value) {
-    out.push_back('[');
-    bool first = true;
-    for (const auto &element : value) {
-      if (!first) {
-        out.append(", ");
-      }
-      first = false;
-      appendValueText(out, static_cast<typename T::value_type>(element));
-    }
-    out.push_back(']');
-  } else {
-    static_assert(alwaysFalse<T>, "no text form for this field type");
-  }
-}
-
 template <class T> std::size_t valueHash(const T &value) noexcept;
 
 template <ValueRecord R> std::size_t recordHash(const R &record) noexcept {
@@ -153,13 +98,6 @@ template <ValueRecord R> bool recordEquals(const R &a, const R &b) {
   boost::mp11::mp_for_each<detail::RecordFields<R>>(
       [&](auto field) { equal = equal && a.*field.pointer == b.*field.pointer; });
   return equal;
-}
-
-// "Name(f1=v1, f2=v2)".
-template <ValueRecord R> std::string toString(const R &record) {
-  std::string out;
-  detail::appendRecordText(out, record);
-  return out;
 }
 
 // One JSON object with every field, in declaration order.
@@ -242,34 +180,52 @@ inline void appendJsonString(std::string &out, std::string_view text) {
   out.push_back('"');
 }
 
-// Writes the compact JSON of a field straight into `out`, exactly as serialising its toJson
-// value would, without building the value first.
-template <class T> void appendJsonText(std::string &out, const T &value) {
+// The two written forms of a record share one writer. Text form: "Name(f=v, ...)", texts as
+// they are, lists as "[a, b]", an enumeration entry by its name. JSON form: the compact JSON of
+// the record's toJson value, byte for byte, written without building the value first.
+enum class RecordForm { Text, Json };
+
+template <RecordForm Form, class T> void appendValue(std::string &out, const T &value) {
+  constexpr bool json = Form == RecordForm::Json;
+  constexpr std::string_view separator = json ? "," : ", ";
   if constexpr (ValueRecord<T>) {
-    out.push_back('{');
+    if constexpr (json) {
+      out.push_back('{');
+    } else {
+      out.append(T::recordName).push_back('(');
+    }
     bool first = true;
     boost::mp11::mp_for_each<RecordFields<T>>([&](auto field) {
       if (!first) {
-        out.push_back(',');
+        out.append(separator);
       }
       first = false;
-      out.push_back('"');
-      out.append(field.name); // field names are identifiers: nothing to escape
-      out.append("\":");
-      appendJsonText(out, value.*field.pointer);
+      if constexpr (json) {
+        // Field names are identifiers: nothing to escape.
+        out.append("\"").append(field.name).append("\":");
+      } else {
+        out.append(field.name).push_back('=');
+      }
+      appendValue<Form>(out, value.*field.pointer);
     });
-    out.push_back('}');
+    out.push_back(json ? '}' : ')');
   } else if constexpr (std::is_convertible_v<const T &, std::string_view>) {
-    appendJsonString(out, value);
+    if constexpr (json) {
+      appendJsonString(out, value);
+    } else {
+      out.append(std::string_view(value));
+    }
   } else if constexpr (std::is_same_v<T, bool>) {
     out.append(value ? "true" : "false");
+  } else if constexpr (VaxoEnum<T> && !json) {
+    out.append(name(value));
   } else if constexpr (std::is_integral_v<T>) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
   } else if constexpr (IsOptional<T>::value) {
     if (value) {
-      appendJsonText(out, *value);
+      appendValue<Form>(out, *value);
     } else {
       out.append("null");
     }
@@ -278,24 +234,31 @@ template <class T> void appendJsonText(std::string &out, const T &value) {
     bool first = true;
     for (const auto &element : value) {
       if (!first) {
-        out.push_back(',');
+        out.append(separator);
       }
       first = false;
-      appendJsonText(out, static_cast<typename T::value_type>(element));
+      appendValue<Form>(out, static_cast<typename T::value_type>(element));
     }
     out.push_back(']');
   } else {
-    static_assert(alwaysFalse<T>, "no JSON form for this field type");
+    static_assert(alwaysFalse<T>, "no written form for this field type");
   }
 }
 
 } // namespace detail
 
+// "Name(f1=v1, f2=v2)".
+template <ValueRecord R> std::string toString(const R &record) {
+  std::string out;
+  detail::appendValue<detail::RecordForm::Text>(out, record);
+  return out;
+}
+
 // The compact JSON text of toJson. Written directly: envelopes are written once per message.
 template <ValueRecord R> std::string toJsonText(const R &record) {
   std::string out;
   out.reserve(256);
-  detail::appendJsonText(out, record);
+  detail::appendValue<detail::RecordForm::Json>(out, record);
   return out;
 }
 
