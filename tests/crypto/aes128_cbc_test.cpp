@@ -8,30 +8,24 @@
 #include <string_view>
 #include <vector>
 
+#include "support/test_data.hpp"
+
 namespace vaxo::detail {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes fromHex(std::string_view hex) {
-  const auto nibble = [](char c) {
-    return static_cast<std::uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-  };
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
-  }
-  return out;
-}
+using vaxo::test::bytesFromHex;
 
 // NIST SP 800-38A, F.2.1 (CBC-AES128.Encrypt) and F.2.2 (its inverse).
-const Bytes nistKey = fromHex("2b7e151628aed2a6abf7158809cf4f3c");
-const Bytes nistIv = fromHex("000102030405060708090a0b0c0d0e0f");
-const Bytes nistPlain = fromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-                                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+const Bytes nistKey = bytesFromHex("2b7e151628aed2a6abf7158809cf4f3c");
+const Bytes nistIv = bytesFromHex("000102030405060708090a0b0c0d0e0f");
+const Bytes nistPlain =
+    bytesFromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                 "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
 const Bytes nistCipher =
-    fromHex("7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
-            "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7");
+    bytesFromHex("7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+                 "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7");
 
 TEST(Aes128Cbc, NistVectorWithItsPaddingBlock) {
   const Bytes cipher = Aes128Cbc::encrypt(nistPlain, nistKey, nistIv);

@@ -12,16 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_data.hpp"
+
 namespace vaxo {
 namespace {
 
-std::vector<std::uint8_t> fromHex(std::string_view hex) {
-  std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  }
-  return out;
-}
+using vaxo::test::bytesFromHex;
 
 std::vector<std::uint8_t> randomBytes(std::mt19937 &rng, std::size_t n) {
   std::uniform_int_distribution<int> byte(0, 255);
@@ -60,10 +56,10 @@ TEST(RC4Encoder, Rfc6229Keystreams) {
   const std::vector<std::uint8_t> zeros(272, 0);
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.key) + " @" + std::to_string(c.offset));
-    RC4Encoder rc4(fromHex(c.key));
+    RC4Encoder rc4(bytesFromHex(c.key));
     const auto encrypted = rc4.encode(zeros, 0, 272);
     const auto decrypted = rc4.decode(zeros, 0, 272);
-    const auto expected = fromHex(c.keystream);
+    const auto expected = bytesFromHex(c.keystream);
     const auto at = static_cast<std::ptrdiff_t>(c.offset);
     EXPECT_EQ(std::vector<std::uint8_t>(encrypted.begin() + at, encrypted.begin() + at + 16),
               expected);

@@ -9,20 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "support/test_data.hpp"
+
 namespace vaxo {
 namespace {
 
 using namespace std::string_literals;
 using namespace std::string_view_literals;
 
-// A Boolean list given by its size and the entries that are true.
-std::vector<bool> bits(std::size_t size, std::initializer_list<std::size_t> trueAt) {
-  std::vector<bool> out(size, false);
-  for (const auto i : trueAt) {
-    out[i] = true;
-  }
-  return out;
-}
+using vaxo::test::boolsAt;
 
 TEST(HexToolKit, HexStringToBoolList) {
   struct Case {
@@ -32,17 +27,17 @@ TEST(HexToolKit, HexStringToBoolList) {
   };
   const Case cases[] = {
       {"", 0, {}},
-      {"", 3, bits(3, {})},
+      {"", 3, boolsAt(3, {})},
       {"", -5, {}},
-      {"1", 0, bits(4, {0})},
-      {"a", 0, bits(4, {1, 3})},
-      {"A", 0, bits(4, {1, 3})},
-      {"21", 0, bits(8, {0, 5})},
-      {"FF", 7, bits(8, {0, 1, 2, 3, 4, 5, 6, 7})},
-      {"0", 64, bits(64, {})},
-      {"8000000000000001", 0, bits(64, {0, 63})},
-      {"10000000000000000", 0, bits(68, {64})},
-      {"c0", 10, bits(10, {6, 7})},
+      {"1", 0, boolsAt(4, {0})},
+      {"a", 0, boolsAt(4, {1, 3})},
+      {"A", 0, boolsAt(4, {1, 3})},
+      {"21", 0, boolsAt(8, {0, 5})},
+      {"FF", 7, boolsAt(8, {0, 1, 2, 3, 4, 5, 6, 7})},
+      {"0", 64, boolsAt(64, {})},
+      {"8000000000000001", 0, boolsAt(64, {0, 63})},
+      {"10000000000000000", 0, boolsAt(68, {64})},
+      {"c0", 10, boolsAt(10, {6, 7})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.expectLength));
@@ -87,18 +82,18 @@ TEST(HexToolKit, BoolListToHexString) {
   };
   const Case cases[] = {
       {{}, ""},
-      {bits(1, {}), "0"},
-      {bits(4, {}), "0"},
-      {bits(5, {}), ""},
-      {bits(7, {}), ""},
-      {bits(8, {}), ""},
-      {bits(8, {0}), "1"},
-      {bits(7, {6}), "40"},
-      {bits(7, {0, 1, 2, 3, 4, 5, 6}), "7F"},
-      {bits(4, {1, 3}), "A"},
-      {bits(12, {4}), "10"},
-      {bits(68, {64}), "10000000000000000"},
-      {bits(64, {0, 63}), "8000000000000001"},
+      {boolsAt(1, {}), "0"},
+      {boolsAt(4, {}), "0"},
+      {boolsAt(5, {}), ""},
+      {boolsAt(7, {}), ""},
+      {boolsAt(8, {}), ""},
+      {boolsAt(8, {0}), "1"},
+      {boolsAt(7, {6}), "40"},
+      {boolsAt(7, {0, 1, 2, 3, 4, 5, 6}), "7F"},
+      {boolsAt(4, {1, 3}), "A"},
+      {boolsAt(12, {4}), "10"},
+      {boolsAt(68, {64}), "10000000000000000"},
+      {boolsAt(64, {0, 63}), "8000000000000001"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(HexToolKit::boolListToBitString(c.list));
@@ -144,19 +139,19 @@ TEST(HexToolKit, LongToBoolList) {
     std::vector<bool> expected;
   };
   const Case cases[] = {
-      {0, 0, bits(1, {})},
-      {0, -1, bits(1, {})},
-      {0, 3, bits(3, {})},
-      {5, 0, bits(3, {0, 2})},
-      {5, 2, bits(3, {0, 2})},
-      {5, 32, bits(32, {0, 2})},
-      {std::uint64_t{1} << 31, 0, bits(32, {31})},
-      {std::uint64_t{1} << 63, 0, bits(64, {63})},
+      {0, 0, boolsAt(1, {})},
+      {0, -1, boolsAt(1, {})},
+      {0, 3, boolsAt(3, {})},
+      {5, 0, boolsAt(3, {0, 2})},
+      {5, 2, boolsAt(3, {0, 2})},
+      {5, 32, boolsAt(32, {0, 2})},
+      {std::uint64_t{1} << 31, 0, boolsAt(32, {31})},
+      {std::uint64_t{1} << 63, 0, boolsAt(64, {63})},
       {std::numeric_limits<std::uint64_t>::max(), 70,
-       bits(70,
-            {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-             22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-             44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63})},
+       boolsAt(70, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                    32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
+                    48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::to_string(c.number) + " / " + std::to_string(c.expectLength));
@@ -171,12 +166,12 @@ TEST(HexToolKit, BoolListToLong) {
   };
   const Case cases[] = {
       {{}, 0},
-      {bits(32, {31}), std::uint64_t{1} << 31},
-      {bits(64, {63}), std::uint64_t{1} << 63},
-      {bits(64, {0, 32}), (std::uint64_t{1} << 32) | 1},
+      {boolsAt(32, {31}), std::uint64_t{1} << 31},
+      {boolsAt(64, {63}), std::uint64_t{1} << 63},
+      {boolsAt(64, {0, 32}), (std::uint64_t{1} << 32) | 1},
       // Entries past 63 are ignored, so a padded mask keeps its bits.
-      {bits(65, {0, 64}), 1},
-      {bits(100, {5, 63, 99}), (std::uint64_t{1} << 63) | 32},
+      {boolsAt(65, {0, 64}), 1},
+      {boolsAt(100, {5, 63, 99}), (std::uint64_t{1} << 63) | 32},
       {std::vector<bool>(200, true), std::numeric_limits<std::uint64_t>::max()},
   };
   for (const auto &c : cases) {
@@ -202,8 +197,8 @@ TEST(HexToolKit, SingleIndex) {
     EXPECT_EQ(HexToolKit::indexToHexString(c.index), c.expected);
     EXPECT_EQ(HexToolKit::indexToBoolList(c.index), HexToolKit::hexStringToBoolList(c.expected, 0));
   }
-  EXPECT_EQ(HexToolKit::indexToBoolList(5), bits(8, {5}));
-  EXPECT_EQ(HexToolKit::indexToBoolList(64), bits(68, {64}));
+  EXPECT_EQ(HexToolKit::indexToBoolList(5), boolsAt(8, {5}));
+  EXPECT_EQ(HexToolKit::indexToBoolList(64), boolsAt(68, {64}));
   EXPECT_EQ(HexToolKit::indexToBoolList(-1), std::vector<bool>{});
 }
 
@@ -240,7 +235,7 @@ TEST(HexToolKit, IndexList) {
       EXPECT_EQ(list[i], listed) << "entry " << i;
     }
   }
-  EXPECT_EQ(HexToolKit::indexListToBoolList({3}), bits(4, {3}));
+  EXPECT_EQ(HexToolKit::indexListToBoolList({3}), boolsAt(4, {3}));
 }
 
 TEST(HexToolKit, LargeIndexIsPlacedInFull) {
@@ -283,7 +278,7 @@ TEST(HexToolKit, BitStringAndToInt) {
   EXPECT_EQ(HexToolKit::boolListToBitString({true, true, false}), "011");
   EXPECT_EQ(HexToolKit::boolListToBitString({true, false}), "01");
   EXPECT_EQ(HexToolKit::boolListToBitString({}), "");
-  EXPECT_EQ(HexToolKit::boolListToBitString(bits(5, {})), "00000");
+  EXPECT_EQ(HexToolKit::boolListToBitString(boolsAt(5, {})), "00000");
   static_assert(toInt(true) == 1 && toInt(false) == 0);
 }
 

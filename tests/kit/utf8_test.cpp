@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_data.hpp"
+
 namespace vaxo::detail {
 namespace {
 
-std::vector<std::uint8_t> fromHex(std::string_view hex) {
-  std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 3) {
-    out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-  }
-  return out;
-}
+using vaxo::test::bytesFromHex;
 
 std::string appendCodePoint(std::string out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -66,7 +62,7 @@ TEST(TextFromBytes, ReplacesEachMaximalSubpart) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(textFromBytes(fromHex(c.input)), c.expected);
+    EXPECT_EQ(textFromBytes(bytesFromHex(c.input)), c.expected);
   }
 }
 

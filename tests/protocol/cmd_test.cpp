@@ -10,7 +10,7 @@ namespace vaxo {
 namespace {
 
 TEST(Cmd, Table) {
-  testing::expectEnumTable<Cmd>({
+  test::expectEnumTable<Cmd>({
       {"Get", "get"},
       {"GetStatus", "getStatus"},
       {"Set", "set"},

@@ -8,7 +8,7 @@ namespace vaxo {
 namespace {
 
 TEST(DeviceTypeSet, Table) {
-  testing::expectEnumTable<DeviceTypeSet>({
+  test::expectEnumTable<DeviceTypeSet>({
       {"Unknown", "unknown"},
       {"MomSon", "mom_son"},
       {"SonAlarm", "sonAlarm"},

@@ -8,7 +8,7 @@ namespace vaxo {
 namespace {
 
 TEST(FactoryID, Table) {
-  testing::expectEnumTable<FactoryID>({
+  test::expectEnumTable<FactoryID>({
       {"TAVORA", 135808},    {"TAVORA_NEUTRAL", 123456}, {"BRELMONT", 279864},
       {"QEX", 342550},       {"FARNOVA", 406307},        {"ODELINE", 527484},
       {"PRUVA", 617918},     {"HALCYRA", 779049},        {"ZENDRIK", 821436},

@@ -8,7 +8,7 @@ namespace vaxo {
 namespace {
 
 TEST(OnOffStatus, Table) {
-  testing::expectEnumTable<OnOffStatus>({
+  test::expectEnumTable<OnOffStatus>({
       {"Off", 0},
       {"On", 1},
       {"Follow", 2},

@@ -13,18 +13,18 @@ namespace {
 using P = ParaStructure;
 
 TEST(ParaStructure, NestedEnumerations) {
-  testing::expectEnumTable<P::RgbwType>(
+  test::expectEnumTable<P::RgbwType>(
       {{"Red", 0}, {"Green", 1}, {"Blue", 2}, {"Bright", 3}, {"W", 4}});
-  testing::expectEnumTable<P::IrValueType>({{"Cmd", 0}, {"Index", 1}});
-  testing::expectEnumTable<P::IrCmd>({{"Send", 1}, {"Learn", 2}, {"Delete", 3}});
-  testing::expectEnumTable<P::CurtainAction>({{"Stop", 0}, {"Close", 1}, {"Open", 2}});
-  testing::expectEnumTable<P::CurtainWithLocAction>(
+  test::expectEnumTable<P::IrValueType>({{"Cmd", 0}, {"Index", 1}});
+  test::expectEnumTable<P::IrCmd>({{"Send", 1}, {"Learn", 2}, {"Delete", 3}});
+  test::expectEnumTable<P::CurtainAction>({{"Stop", 0}, {"Close", 1}, {"Open", 2}});
+  test::expectEnumTable<P::CurtainWithLocAction>(
       {{"Close", 0}, {"Open", 100}, {"Initial", 253}, {"ChangeDirection", 254}, {"Stop", 255}});
-  testing::expectEnumTable<P::RgbwAction>({{"RgbwModeRandomQuick", 251},
-                                           {"RgbwModeSwitchSlow", 250},
-                                           {"RgbwModeSwitchQuick", 249},
-                                           {"RgbwModeRandomSlow", 248}});
-  testing::expectEnumTable<P::ParaAction>({{"OnOff", 254}});
+  test::expectEnumTable<P::RgbwAction>({{"RgbwModeRandomQuick", 251},
+                                        {"RgbwModeSwitchSlow", 250},
+                                        {"RgbwModeSwitchQuick", 249},
+                                        {"RgbwModeRandomSlow", 248}});
+  test::expectEnumTable<P::ParaAction>({{"OnOff", 254}});
 
   EXPECT_EQ(fromRaw<P::RgbwAction>(251), P::RgbwAction::RgbwModeRandomQuick);
   EXPECT_EQ(fromRaw<P::RgbwAction>(248), P::RgbwAction::RgbwModeRandomSlow);

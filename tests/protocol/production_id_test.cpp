@@ -8,7 +8,7 @@ namespace vaxo {
 namespace {
 
 TEST(ProductionID, Table) {
-  testing::expectEnumTable<ProductionID>({
+  test::expectEnumTable<ProductionID>({
       {"None", 2147483647},
       {"TavoraMom", 101},
       {"TAVORA_MOM_BOX", 109},

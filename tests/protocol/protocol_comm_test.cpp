@@ -8,7 +8,7 @@ namespace vaxo {
 namespace {
 
 TEST(ProtocolComm, Table) {
-  testing::expectEnumTable<ProtocolComm>({
+  test::expectEnumTable<ProtocolComm>({
       {"LanPrefix", "@@@"},
       {"WanPrefix", "$$$"},
       {"Suffix", "###"},

@@ -8,7 +8,7 @@ namespace vaxo {
 namespace {
 
 TEST(ProtocolKey, Table) {
-  testing::expectEnumTable<ProtocolKey>({
+  test::expectEnumTable<ProtocolKey>({
       {"Sn", "sn"},
       {"Seq", "seq"},
       {"Cmd", "cmd"},

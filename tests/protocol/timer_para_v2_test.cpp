@@ -5,19 +5,15 @@
 #include <limits>
 #include <vector>
 
+#include "support/test_data.hpp"
+
 namespace vaxo {
 namespace {
 
 constexpr std::int64_t kPosix = 0x18BCFE56800;
 constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 
-std::vector<bool> only(std::size_t size, std::initializer_list<std::size_t> set) {
-  std::vector<bool> out(size, false);
-  for (const auto i : set) {
-    out[i] = true;
-  }
-  return out;
-}
+using vaxo::test::boolsAt;
 
 TEST(TimerParaV2, WritesTheList) {
   struct Case {
@@ -28,22 +24,22 @@ TEST(TimerParaV2, WritesTheList) {
     std::vector<std::int64_t> expected;
   };
   const Case cases[] = {
-      {"the example", only(34, {0, 33}), {}, {}, {2, 1, kPosix, 34, 1, 2, 0, 0}},
-      {"33 entries", only(33, {0, 32}), {}, {}, {2, 1, kPosix, 34, 1, 1, 0, 0}},
+      {"the example", boolsAt(34, {0, 33}), {}, {}, {2, 1, kPosix, 34, 1, 2, 0, 0}},
+      {"33 entries", boolsAt(33, {0, 32}), {}, {}, {2, 1, kPosix, 34, 1, 1, 0, 0}},
       {"at most 32 entries leave the upper half 0",
-       only(32, {0, 31}),
+       boolsAt(32, {0, 31}),
        {},
        {},
        {2, 1, kPosix, 34, 0x8000'0001, 0, 0, 0}},
       {"each half keeps to its 32 bits",
-       only(64, {31, 63}),
+       boolsAt(64, {31, 63}),
        {},
        {},
        {2, 1, kPosix, 34, 0x8000'0000, 0x8000'0000, 0, 0}},
       {"bit 63 goes out as a negative number",
        {},
-       only(64, {63}),
-       only(3, {0, 2}),
+       boolsAt(64, {63}),
+       boolsAt(3, {0, 2}),
        {2, 1, kPosix, 34, 0, 0, kMin64, 5}},
   };
   for (const auto &c : cases) {
@@ -52,7 +48,7 @@ TEST(TimerParaV2, WritesTheList) {
     t.timerBasePara.timerIndex = 2;
     t.timerBasePara.enable = true;
     t.timerBasePara.posix = kPosix;
-    t.timerBasePara.setWeekMaskUTC0FromProtocolBoolList(only(7, {1, 5}));
+    t.timerBasePara.setWeekMaskUTC0FromProtocolBoolList(boolsAt(7, {1, 5}));
     t.userActionMask = c.userActions;
     t.triggerStatus = c.triggerStatus;
     t.triggerMask = c.triggerMask;
@@ -73,7 +69,7 @@ TEST(TimerParaV2, ReadsTheExample) {
   EXPECT_TRUE(t.timerBasePara.enable);
   EXPECT_EQ(t.timerBasePara.posix, kPosix);
   EXPECT_EQ(t.timerBasePara.getWeekMaskForUTC0().toULong(), 34u);
-  EXPECT_EQ(t.userActionMask, only(64, {0, 33}));
+  EXPECT_EQ(t.userActionMask, boolsAt(64, {0, 33}));
   EXPECT_EQ(t.triggerStatus, std::vector<bool>{false});
   EXPECT_EQ(t.triggerMask, std::vector<bool>{false});
   EXPECT_EQ(t.toParaList(), list);
@@ -88,7 +84,7 @@ TEST(TimerParaV2, ReaderEdges) {
   };
   auto read = [](const std::vector<std::int64_t> &list) {
     TimerParaV2 t;
-    t.timerBasePara.setWeekMaskUTC0FromProtocolBoolList(only(7, {6}));
+    t.timerBasePara.setWeekMaskUTC0FromProtocolBoolList(boolsAt(7, {6}));
     t.initialFromRawList(list);
     return t;
   };
@@ -110,10 +106,10 @@ TEST(TimerParaV2, ReaderEdges) {
   // Bits above 31 of the lower half follow the upper half's 32 entries.
   const auto spill = read(with(4, std::int64_t{1} << 32)).userActionMask;
   ASSERT_EQ(spill.size(), 65u);
-  EXPECT_EQ(spill, only(65, {33, 64}));
+  EXPECT_EQ(spill, boolsAt(65, {33, 64}));
 
   const auto triggers = read(with(6, kMin64));
-  EXPECT_EQ(triggers.triggerStatus, only(64, {63}));
+  EXPECT_EQ(triggers.triggerStatus, boolsAt(64, {63}));
   EXPECT_EQ(read(with(7, 5)).triggerMask, (std::vector<bool>{true, false, true}));
 }
 

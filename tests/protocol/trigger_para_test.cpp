@@ -6,17 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/test_data.hpp"
+
 namespace vaxo {
 namespace {
 
-// Entries of `length` false ones with the listed entries true.
-std::vector<bool> bitsAt(std::size_t length, std::initializer_list<std::size_t> set) {
-  std::vector<bool> out(length, false);
-  for (const auto i : set) {
-    out[i] = true;
-  }
-  return out;
-}
+using vaxo::test::boolsAt;
 
 void expectAllNull(const TriggerPara &t) {
   EXPECT_FALSE(t.inputDeviceIndex);
@@ -37,7 +32,7 @@ TEST(TriggerPara, ListFormOfTenNumbers) {
   EXPECT_EQ(t.inputDeviceType, DeviceTypeSet::SonSW_1D);
   EXPECT_EQ(t.triggerIndex, 2);
   EXPECT_EQ(t.subIndex, 0);
-  EXPECT_EQ(t.userActionMask, bitsAt(64, {0, 2}));
+  EXPECT_EQ(t.userActionMask, boolsAt(64, {0, 2}));
   EXPECT_EQ(t.defaultActionMask, std::vector<bool>{false});
   EXPECT_EQ(t.triggerStatus, (std::vector<bool>{true, true}));
   EXPECT_EQ(t.triggerMask, (std::vector<bool>{true, true}));
@@ -61,13 +56,13 @@ TEST(TriggerPara, ListFormNumbersAndLengths) {
   EXPECT_EQ(t.inputDeviceIndex, 7);
   EXPECT_EQ(t.triggerIndex, -1);
   EXPECT_EQ(t.subIndex, -2);
-  EXPECT_EQ(t.userActionMask, bitsAt(64, {0, 32, 63}));
+  EXPECT_EQ(t.userActionMask, boolsAt(64, {0, 32, 63}));
   EXPECT_EQ(t.delay, -30);
 
   // A first number beyond 32 bits keeps its higher entries, behind the second number's.
   t.initialFromRawList(
       std::vector<std::int64_t>{0, 0, 0, 0, (std::int64_t{1} << 32) | 1, 0, 0, 0, 0, 0});
-  EXPECT_EQ(t.userActionMask, bitsAt(65, {0, 64}));
+  EXPECT_EQ(t.userActionMask, boolsAt(65, {0, 64}));
 
   for (const std::size_t size : {0u, 9u, 11u}) {
     SCOPED_TRACE(size);
@@ -93,15 +88,15 @@ TEST(TriggerPara, ObjectFormReadsPresentKeys) {
   t = read(R"({"inputDeviceIndex":"2","actionMask":"21","defaultActionMask":"1",
                "triggerStatus":"","triggerMask":"3","delay":4294967297})");
   EXPECT_EQ(t.inputDeviceIndex, 2);
-  EXPECT_EQ(t.userActionMask, bitsAt(8, {0, 5}));
-  EXPECT_EQ(t.defaultActionMask, bitsAt(4, {0}));
+  EXPECT_EQ(t.userActionMask, boolsAt(8, {0, 5}));
+  EXPECT_EQ(t.defaultActionMask, boolsAt(4, {0}));
   EXPECT_EQ(t.triggerStatus, std::vector<bool>{});
-  EXPECT_EQ(t.triggerMask, bitsAt(4, {0, 1}));
+  EXPECT_EQ(t.triggerMask, boolsAt(4, {0, 1}));
   EXPECT_EQ(t.delay, 1); // the low 32 bits
 
   // A bad digit keeps the mask as it was, and the later keys are still read.
   t.initialFromRawJsonObject(boost::json::parse(R"({"actionMask":"G","delay":5})").as_object());
-  EXPECT_EQ(t.userActionMask, bitsAt(8, {0, 5}));
+  EXPECT_EQ(t.userActionMask, boolsAt(8, {0, 5}));
   EXPECT_EQ(t.delay, 5);
 
   // The object form knows no device type or sub-number and leaves them.

@@ -20,13 +20,13 @@ WeekMask maskOf(std::initializer_list<D> days) {
 }
 
 TEST(WeekMaskIndex, Table) {
-  testing::expectEnumTable<D>({{"Sunday", 0},
-                               {"Monday", 1},
-                               {"Tuesday", 2},
-                               {"Wednesday", 3},
-                               {"Thursday", 4},
-                               {"Friday", 5},
-                               {"Saturday", 6}});
+  test::expectEnumTable<D>({{"Sunday", 0},
+                            {"Monday", 1},
+                            {"Tuesday", 2},
+                            {"Wednesday", 3},
+                            {"Thursday", 4},
+                            {"Friday", 5},
+                            {"Saturday", 6}});
   for (const std::int32_t miss : {7, -1, 100}) {
     SCOPED_TRACE(miss);
     EXPECT_EQ(fromRaw<D>(miss), std::nullopt);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vaxo::testing {
+namespace vaxo::test {
 
 template <class E> struct ExpectedRow {
   std::string_view name;
@@ -36,4 +36,4 @@ template <class E> void expectEnumTable(const std::vector<ExpectedRow<E>> &expec
   }
 }
 
-} // namespace vaxo::testing
+} // namespace vaxo::test
