@@ -76,6 +76,10 @@ std::vector<std::uint8_t> RC4Encoder::flip(detail::Rc4Stream &stream,
   if (len < 0) {
     throw std::invalid_argument("RC4 length must not be negative");
   }
+  // An empty range reaches no byte, so it is never outside the data.
+  if (len == 0) {
+    return {};
+  }
   if (offset < 0 ||
       static_cast<std::int64_t>(offset) + len > static_cast<std::int64_t>(data.size())) {
     throw std::out_of_range("RC4 range lies outside the data");

@@ -114,6 +114,9 @@ TEST(RC4Encoder, OffsetAndLengthSelectTheBytes) {
   RC4Encoder rc4(key);
   EXPECT_TRUE(rc4.encode(data, 0, 0).empty());
   EXPECT_TRUE(rc4.encode(data, 5, 0).empty());
+  // An empty range reaches no byte, wherever it starts.
+  EXPECT_TRUE(rc4.encode(data, 6, 0).empty());
+  EXPECT_TRUE(rc4.decode(data, -1, 0).empty());
   const auto tail = rc4.encode(data, 2, 3);
   // The same three bytes under the first three keystream bytes: the empty calls drew none.
   const std::vector<std::uint8_t> sub(data.begin() + 2, data.end());
@@ -130,8 +133,8 @@ TEST(RC4Encoder, RefusedRangeLeavesTheKeystreamUnchanged) {
     bool negativeLength;
   };
   const Case cases[] = {
-      {0, -1, true}, {0, kMin, true}, {-1, 2, false},      {kMin, 0, false}, {3, 3, false},
-      {6, 0, false}, {0, 6, false},   {kMax, kMax, false}, {1, kMax, false}, {kMax, 1, false},
+      {0, -1, true}, {0, kMin, true},     {-1, 2, false},   {kMin, 1, false}, {3, 3, false},
+      {0, 6, false}, {kMax, kMax, false}, {1, kMax, false}, {kMax, 1, false},
   };
   const std::vector<std::uint8_t> key = {9, 8, 7, 6};
   const std::vector<std::uint8_t> data = {1, 2, 3, 4, 5};

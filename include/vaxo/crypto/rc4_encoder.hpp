@@ -38,8 +38,8 @@ public:
   explicit RC4Encoder(std::span<const std::uint8_t> key);
 
   // The `len` bytes of `data` from `offset` on, XOR-ed with the next `len` keystream bytes.
-  // A negative `len` raises std::invalid_argument, a range outside `data` std::out_of_range;
-  // a refused call draws no keystream.
+  // A negative `len` raises std::invalid_argument, a non-empty range outside `data`
+  // std::out_of_range; a refused call draws no keystream.
   std::vector<std::uint8_t> encode(std::span<const std::uint8_t> data, std::int32_t offset,
                                    std::int32_t len);
   std::vector<std::uint8_t> decode(std::span<const std::uint8_t> data, std::int32_t offset,
