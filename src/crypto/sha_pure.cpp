@@ -98,6 +98,7 @@ template <class Family> void ShaPure<Family>::update(std::span<const std::uint8_
   if (digested_) {
     throw std::runtime_error(Messages<Family>::finished);
   }
+  finished_ = false;
   constexpr std::size_t block = Family::blockBytes;
   const auto waiting = static_cast<std::size_t>(bufferCounter_);
   if (waiting + data.size() < block) {
@@ -138,12 +139,13 @@ template <class Family> void ShaPure<Family>::update(std::string_view data) {
 template <class Family> std::vector<std::uint8_t> ShaPure<Family>::digest() {
   // Finishing twice would compress the padding onto the final state again and give a value that
   // is no digest at all; the state already holds the digest, so hand it out again.
-  if (!digested_) {
+  if (!finished_) {
     const auto total = static_cast<std::int64_t>(static_cast<std::uint64_t>(counter_) +
                                                  static_cast<std::uint64_t>(bufferCounter_));
     finish<Family>(h_, buffer_.data(), static_cast<std::size_t>(bufferCounter_), total);
-    digested_ = true;
+    finished_ = true;
   }
+  digested_ = true;
   return stateBytes(h_);
 }
 
@@ -152,6 +154,7 @@ template <class Family> void ShaPure<Family>::setH(std::span<const Word> value) 
     throw std::invalid_argument("h must hold 8 words, not " + std::to_string(value.size()));
   }
   std::copy(value.begin(), value.end(), h_.begin());
+  finished_ = false;
 }
 
 template <class Family> void ShaPure<Family>::setCounter(std::int64_t value) {
@@ -161,6 +164,7 @@ template <class Family> void ShaPure<Family>::setCounter(std::int64_t value) {
                                 std::to_string(value));
   }
   counter_ = value;
+  finished_ = false;
 }
 
 template <class Family> void ShaPure<Family>::setBufferCounter(std::int32_t value) {
@@ -170,6 +174,7 @@ template <class Family> void ShaPure<Family>::setBufferCounter(std::int32_t valu
                                 std::to_string(value));
   }
   bufferCounter_ = value;
+  finished_ = false;
 }
 
 template <class Family> void ShaPure<Family>::setBuffer(std::span<const std::uint8_t> value) {
@@ -178,6 +183,7 @@ template <class Family> void ShaPure<Family>::setBuffer(std::span<const std::uin
                                 " bytes, not " + std::to_string(value.size()));
   }
   std::copy(value.begin(), value.end(), buffer_.begin());
+  finished_ = false;
 }
 
 template class ShaPure<detail::Sha256Family>;

@@ -236,6 +236,13 @@ TYPED_TEST(ShaPureTest, FinishedHasherRefusesUpdatesAndRepeatsItsDigest) {
   EXPECT_EQ(runtimeErrorOf([&] { sha.update(Bytes{}); }), emptyMessage);
   EXPECT_EQ(sha.digest(), first);
   EXPECT_EQ(hex(first), this->expected(fipsVectors[0]));
+
+  // Only a real digest counts as finished: the public flag set by hand does not turn the
+  // running state into a "digest".
+  TypeParam marked;
+  marked.update(bytesOf("abc"));
+  marked.setDigested(true);
+  EXPECT_EQ(hex(marked.digest()), this->expected(fipsVectors[0]));
 }
 
 // A state copied field by field into a new hasher carries on the same message.

@@ -23,10 +23,10 @@ struct ControlCmdCreator {
   // The command record of "doTrigger".
   struct ActivateTriggerPara {
     std::string sn;
-    std::int32_t seq;
-    std::int32_t factoryID;
+    std::int32_t seq = 0;
+    std::int32_t factoryID = 0;
     std::string cmd;
-    std::int32_t triggerIndex;
+    std::int32_t triggerIndex = 0;
     VAXO_VALUE_RECORD(ActivateTriggerPara, sn, seq, factoryID, cmd, triggerIndex)
   };
 

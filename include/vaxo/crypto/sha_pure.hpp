@@ -113,6 +113,10 @@ private:
   std::int32_t bufferCounter_ = 0;
   std::array<std::uint8_t, Family::blockBytes> buffer_{};
   bool digested_ = false;
+  // Whether h_ holds the digest of all that was given. Kept apart from the public `digested`
+  // flag, which the app may set at will: only a real digest() sets this, and any update or
+  // setter clears it.
+  bool finished_ = false;
 };
 
 extern template class ShaPure<detail::Sha256Family>;
