@@ -7,7 +7,9 @@
 // VAXO_VALUE_RECORD(Name, field, ...) inside its body. From that list alone this header gives
 // it field-by-field `==`, the hash that combines the fields' hashes with the multiplier 31 (as
 // a `std::hash` specialisation), the text form "Name(f1=v1, f2=v2)" and the compact JSON form
-// with the fields in declaration order.
+// with the fields in declaration order. The record is described to Boost.JSON as well, so an
+// app reads the JSON form back with `boost::json::value_to<R>(value)`, which requires every
+// member and raises for a missing one.
 
 #include <vaxo/kit/enumeration.hpp>
 
