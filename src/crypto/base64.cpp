@@ -245,13 +245,11 @@ const Base64::Decoder &Base64::decoder() {
 }
 
 std::string Base64::encode(std::string_view string) {
-  return detail::base64EncodeToText(
-      {reinterpret_cast<const std::uint8_t *>(string.data()), string.size()});
+  return detail::base64EncodeToText(detail::bytesOf(string));
 }
 
 std::string Base64::decode(std::string_view string) {
-  return detail::textFromBytes(
-      decoder().decode({reinterpret_cast<const std::uint8_t *>(string.data()), string.size()}));
+  return detail::textFromBytes(decoder().decode(detail::bytesOf(string)));
 }
 
 namespace detail {
@@ -307,7 +305,7 @@ std::vector<std::uint8_t> base64DecodeLenient(std::span<const std::uint8_t> src)
 }
 
 std::vector<std::uint8_t> base64DecodeLenient(std::string_view src) {
-  return base64DecodeLenient({reinterpret_cast<const std::uint8_t *>(src.data()), src.size()});
+  return base64DecodeLenient(bytesOf(src));
 }
 
 } // namespace detail

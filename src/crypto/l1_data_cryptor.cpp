@@ -35,24 +35,13 @@ std::vector<std::uint8_t> applyRc4(const std::array<std::uint8_t, 16> &key,
   return out;
 }
 
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
-}
-
-const boost::json::object &requireObject(const boost::json::value &value, const char *what) {
-  if (!value.is_object()) {
-    throw std::invalid_argument(std::string(what) + " is not a JSON object");
-  }
-  return value.get_object();
-}
-
 } // namespace
 
 namespace detail {
 
 std::string l1Envelope(std::string_view commandText, std::string sn, std::int64_t seq, Cmd cmd) {
   const auto key = l1Key(secrets::l1KeyFixPart(), sn, seq);
-  const auto cipher = applyRc4(key, bytesOf(commandText));
+  const auto cipher = applyRc4(key, detail::bytesOf(commandText));
   const L1DataCryptor::L1Cmd envelope{std::move(sn), seq, raw(ProtocolVersion::V2),
                                       raw(getCmdType(cmd)), base64EncodeToText(cipher)};
   return toJsonText(envelope);
@@ -67,7 +56,7 @@ std::optional<std::string> L1DataCryptor::encode(std::string_view l1DataRaw) {
   unsigned char buffer[2048];
   boost::json::monotonic_resource storage(buffer, sizeof buffer);
   const boost::json::value parsed = boost::json::parse(l1DataRaw, &storage);
-  const auto &command = requireObject(parsed, "L1DataCryptor.encode: the command");
+  const auto &command = JsonReader::requireObject(parsed, "L1DataCryptor.encode: the command");
 
   // Read in this order; the first missing key ends the call and later keys are not examined.
   auto sn = JsonReader::read<std::string>(command, "sn");
@@ -103,7 +92,7 @@ std::string L1DataCryptor::decode(std::string_view jsonString) {
   // The secret is checked first here too, so a missing one is reported before any parse error.
   static_cast<void>(secrets::l1KeyFixPart());
   const boost::json::value parsed = boost::json::parse(jsonString);
-  return decode(requireObject(parsed, "L1DataCryptor.decode: the envelope"));
+  return decode(JsonReader::requireObject(parsed, "L1DataCryptor.decode: the envelope"));
 }
 
 } // namespace vaxo

@@ -33,10 +33,6 @@
 namespace vaxo {
 namespace {
 
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
-}
-
 std::string typeName(const std::exception &e) {
   const char *mangled = typeid(e).name();
 #if defined(__GNUC__) || defined(__clang__)
@@ -77,13 +73,6 @@ template <class F> std::optional<std::string> catching(F &&body) {
   }
 }
 
-const boost::json::object &requireObject(const boost::json::value &value, const char *what) {
-  if (!value.is_object()) {
-    throw std::invalid_argument(std::string(what) + " is not a JSON object");
-  }
-  return value.get_object();
-}
-
 struct Secrets {
   std::string key;
   std::string ivFixPart;
@@ -113,13 +102,14 @@ std::array<std::uint8_t, 16> ivKeyGen(std::string_view seed, std::string_view fi
 
 std::string encode(std::string_view data, const Secrets &s, std::string_view seed) {
   const auto iv = ivKeyGen(seed, s.ivFixPart);
-  return detail::base64EncodeToText(detail::Aes128Cbc::encrypt(bytesOf(data), bytesOf(s.key), iv));
+  return detail::base64EncodeToText(
+      detail::Aes128Cbc::encrypt(detail::bytesOf(data), detail::bytesOf(s.key), iv));
 }
 
 std::string decode(std::string_view data, const Secrets &s, std::string_view seed) {
   const auto iv = ivKeyGen(seed, s.ivFixPart);
-  const auto cipher = Base64::decoder().decode(bytesOf(data));
-  return detail::textFromBytes(detail::Aes128Cbc::decrypt(cipher, bytesOf(s.key), iv));
+  const auto cipher = Base64::decoder().decode(detail::bytesOf(data));
+  return detail::textFromBytes(detail::Aes128Cbc::decrypt(cipher, detail::bytesOf(s.key), iv));
 }
 
 std::string_view key(ProtocolKey k) { return raw(k); }
@@ -130,7 +120,7 @@ std::optional<std::string> L2DataCryptor::encodeTcp(std::string_view l2DataRaw) 
   const Secrets s = tcpSecrets();
   return catching([&]() -> std::optional<std::string> {
     const boost::json::value parsed = boost::json::parse(l2DataRaw);
-    const auto &command = requireObject(parsed, "L2DataCryptor.encodeTcp: the command");
+    const auto &command = JsonReader::requireObject(parsed, "L2DataCryptor.encodeTcp: the command");
     const auto seq = JsonReader::read<std::int64_t>(command, key(ProtocolKey::Seq));
     if (!seq) {
       return std::nullopt;
@@ -153,7 +143,8 @@ std::optional<std::string> L2DataCryptor::decodeTcp(std::string_view jsonString)
   const Secrets s = tcpSecrets();
   return catching([&]() -> std::optional<std::string> {
     const boost::json::value parsed = boost::json::parse(jsonString);
-    const auto &envelope = requireObject(parsed, "L2DataCryptor.decodeTcp: the envelope");
+    const auto &envelope =
+        JsonReader::requireObject(parsed, "L2DataCryptor.decodeTcp: the envelope");
     const auto seq = JsonReader::read<std::int64_t>(envelope, key(ProtocolKey::Seq));
     if (!seq) {
       return std::nullopt;
@@ -180,7 +171,8 @@ std::optional<std::string> L2DataCryptor::decodeHttp(std::string_view source) {
   const Secrets s = httpSecrets();
   return catching([&]() -> std::optional<std::string> {
     const boost::json::value parsed = boost::json::parse(source);
-    const auto &message = requireObject(parsed, "L2DataCryptor.decodeHttp: the message");
+    const auto &message =
+        JsonReader::requireObject(parsed, "L2DataCryptor.decodeHttp: the message");
     const auto l2Data = JsonReader::read<std::string>(message, key(ProtocolKey::L2Data));
     if (!l2Data) {
       return std::nullopt;

@@ -1,6 +1,7 @@
 #include <vaxo/crypto/sha_pure.hpp>
 
 #include "crypto/sha_compress.hpp"
+#include "kit/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -132,8 +133,7 @@ template <class Family> void ShaPure<Family>::update(std::string_view data) {
   if (Messages<Family>::textChecksFinishedFirst && digested_) {
     throw std::runtime_error(Messages<Family>::finished);
   }
-  update(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(data.data()),
-                                       data.size()));
+  update(detail::bytesOf(data));
 }
 
 template <class Family> std::vector<std::uint8_t> ShaPure<Family>::digest() {

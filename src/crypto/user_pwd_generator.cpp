@@ -3,6 +3,7 @@
 #include <vaxo/crypto/sha512_pure.hpp>
 
 #include "crypto/secret_access.hpp"
+#include "kit/utf8.hpp"
 
 #include <cstdint>
 #include <span>
@@ -13,8 +14,7 @@ namespace vaxo {
 std::string UserPwdGenerator::pwdGenerator(std::string_view userPwdRaw) {
   std::string text = secrets::sha512Salt();
   text.append(userPwdRaw);
-  const auto digest = Sha512Pure::digest(
-      std::span(reinterpret_cast<const std::uint8_t *>(text.data()), text.size()));
+  const auto digest = Sha512Pure::digest(detail::bytesOf(text));
   static constexpr char digits[] = "0123456789abcdef";
   std::string out;
   out.reserve(2 * digest.size());

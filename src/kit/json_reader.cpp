@@ -207,4 +207,12 @@ const boost::json::object *JsonReader::object(const boost::json::object &object,
   return &detail::decodeJsonObject(*value, detail::JsonPath{key});
 }
 
+const boost::json::object &JsonReader::requireObject(const boost::json::value &value,
+                                                     std::string_view what) {
+  if (!value.is_object()) {
+    throw std::invalid_argument(std::string(what) + " is not a JSON object");
+  }
+  return value.get_object();
+}
+
 } // namespace vaxo

@@ -92,6 +92,10 @@ struct JsonReader {
   static const boost::json::object *object(const boost::json::object &object, std::string_view key,
                                            JsonNull null = JsonNull::Error);
 
+  // `value` as an object; std::invalid_argument "<what> is not a JSON object" otherwise.
+  static const boost::json::object &requireObject(const boost::json::value &value,
+                                                  std::string_view what);
+
 private:
   template <class T>
   static T decode(const boost::json::value &value, const detail::JsonPath &path) {

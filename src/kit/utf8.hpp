@@ -7,6 +7,11 @@
 
 namespace vaxo::detail {
 
+// The UTF-8 bytes of a text, as a view; nothing is copied.
+inline std::span<const std::uint8_t> bytesOf(std::string_view text) noexcept {
+  return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
+}
+
 // Text from bytes: well-formed UTF-8 is copied unchanged; every maximal subpart of an ill-formed
 // sequence (overlongs, surrogates and code points above U+10FFFF included) becomes one U+FFFD.
 // Callers that assemble text from several chunks must join them first: a sequence cut at a chunk
