@@ -49,15 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // The list forms, fed from the report lists where the input holds them.
   documentedErrorsOnly([&] {
     const auto lists =
-        vaxo::JsonReader::read<std::vector<std::vector<std::int64_t>>>(object, "trigger");
+        vaxo::detail::JsonReader::read<std::vector<std::vector<std::int64_t>>>(object, "trigger");
     for (const auto &list : lists.value_or(std::vector<std::vector<std::int64_t>>{})) {
       vaxo::TriggerPara trigger;
       trigger.initialFromRawList(list);
     }
   });
   documentedErrorsOnly([&] {
-    const auto lists =
-        vaxo::JsonReader::read<std::vector<std::vector<std::int64_t>>>(object, "userAction");
+    const auto lists = vaxo::detail::JsonReader::read<std::vector<std::vector<std::int64_t>>>(
+        object, "userAction");
     for (const auto &list : lists.value_or(std::vector<std::vector<std::int64_t>>{})) {
       vaxo::UserActionPara action;
       action.initialFromRawList(list);

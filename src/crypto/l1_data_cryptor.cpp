@@ -56,18 +56,19 @@ std::optional<std::string> L1DataCryptor::encode(std::string_view l1DataRaw) {
   unsigned char buffer[2048];
   boost::json::monotonic_resource storage(buffer, sizeof buffer);
   const boost::json::value parsed = boost::json::parse(l1DataRaw, &storage);
-  const auto &command = JsonReader::requireObject(parsed, "L1DataCryptor.encode: the command");
+  const auto &command =
+      detail::JsonReader::requireObject(parsed, "L1DataCryptor.encode: the command");
 
   // Read in this order; the first missing key ends the call and later keys are not examined.
-  auto sn = JsonReader::read<std::string>(command, "sn");
+  auto sn = detail::JsonReader::read<std::string>(command, ProtocolKey::Sn);
   if (!sn) {
     return std::nullopt;
   }
-  const auto seq = JsonReader::read<std::int64_t>(command, "seq");
+  const auto seq = detail::JsonReader::read<std::int64_t>(command, ProtocolKey::Seq);
   if (!seq) {
     return std::nullopt;
   }
-  const auto cmdText = JsonReader::read<std::string>(command, "cmd");
+  const auto cmdText = detail::JsonReader::read<std::string>(command, ProtocolKey::Cmd);
   if (!cmdText) {
     return std::nullopt;
   }
@@ -92,7 +93,7 @@ std::string L1DataCryptor::decode(std::string_view jsonString) {
   // The secret is checked first here too, so a missing one is reported before any parse error.
   static_cast<void>(secrets::l1KeyFixPart());
   const boost::json::value parsed = boost::json::parse(jsonString);
-  return decode(JsonReader::requireObject(parsed, "L1DataCryptor.decode: the envelope"));
+  return decode(detail::JsonReader::requireObject(parsed, "L1DataCryptor.decode: the envelope"));
 }
 
 } // namespace vaxo

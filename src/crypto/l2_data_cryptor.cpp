@@ -9,6 +9,7 @@
 #include "crypto/aes128_cbc.hpp"
 #include "crypto/base64_internal.hpp"
 #include "crypto/secret_access.hpp"
+#include "kit/exception_line.hpp"
 #include "kit/json_reader.hpp"
 #include "kit/utf8.hpp"
 
@@ -17,48 +18,13 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <span>
 #include <stdexcept>
-#include <typeinfo>
-
-#if defined(__GNUC__) || defined(__clang__)
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
-#endif
 
 namespace vaxo {
 namespace {
-
-std::string typeName(const std::exception &e) {
-  const char *mangled = typeid(e).name();
-#if defined(__GNUC__) || defined(__clang__)
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  if (status == 0 && demangled) {
-    // Boost throws its exceptions inside a wrapper; the wrapped type is the one that tells.
-    std::string_view name = demangled.get();
-    constexpr std::string_view wrapper = "boost::wrapexcept<";
-    if (name.starts_with(wrapper) && name.ends_with('>')) {
-      name = name.substr(wrapper.size(), name.size() - wrapper.size() - 1);
-    }
-    return std::string(name);
-  }
-#endif
-  return mangled;
-}
-
-// One line written at once, so lines of two threads never interleave. None of the exceptions
-// that reach here carry a key, a vector or the plain text in their message.
-void printFailure(const std::exception &e) {
-  const std::string line = typeName(e) + ": " + e.what() + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
-}
 
 // Runs one catching operation: a failure of its own work becomes no value and one line; running
 // out of memory is no such failure and goes on to the caller.
@@ -68,7 +34,7 @@ template <class F> std::optional<std::string> catching(F &&body) {
   } catch (const std::bad_alloc &) {
     throw;
   } catch (const std::exception &e) {
-    printFailure(e);
+    detail::printExceptionLine(e);
     return std::nullopt;
   }
 }
@@ -112,20 +78,19 @@ std::string decode(std::string_view data, const Secrets &s, std::string_view see
   return detail::textFromBytes(detail::Aes128Cbc::decrypt(cipher, detail::bytesOf(s.key), iv));
 }
 
-std::string_view key(ProtocolKey k) { return raw(k); }
-
 } // namespace
 
 std::optional<std::string> L2DataCryptor::encodeTcp(std::string_view l2DataRaw) {
   const Secrets s = tcpSecrets();
   return catching([&]() -> std::optional<std::string> {
     const boost::json::value parsed = boost::json::parse(l2DataRaw);
-    const auto &command = JsonReader::requireObject(parsed, "L2DataCryptor.encodeTcp: the command");
-    const auto seq = JsonReader::read<std::int64_t>(command, key(ProtocolKey::Seq));
+    const auto &command =
+        detail::JsonReader::requireObject(parsed, "L2DataCryptor.encodeTcp: the command");
+    const auto seq = detail::JsonReader::read<std::int64_t>(command, ProtocolKey::Seq);
     if (!seq) {
       return std::nullopt;
     }
-    const auto cmdText = JsonReader::read<std::string>(command, key(ProtocolKey::Cmd));
+    const auto cmdText = detail::JsonReader::read<std::string>(command, ProtocolKey::Cmd);
     if (!cmdText) {
       return std::nullopt;
     }
@@ -144,12 +109,12 @@ std::optional<std::string> L2DataCryptor::decodeTcp(std::string_view jsonString)
   return catching([&]() -> std::optional<std::string> {
     const boost::json::value parsed = boost::json::parse(jsonString);
     const auto &envelope =
-        JsonReader::requireObject(parsed, "L2DataCryptor.decodeTcp: the envelope");
-    const auto seq = JsonReader::read<std::int64_t>(envelope, key(ProtocolKey::Seq));
+        detail::JsonReader::requireObject(parsed, "L2DataCryptor.decodeTcp: the envelope");
+    const auto seq = detail::JsonReader::read<std::int64_t>(envelope, ProtocolKey::Seq);
     if (!seq) {
       return std::nullopt;
     }
-    const auto l2Data = JsonReader::read<std::string>(envelope, key(ProtocolKey::L2Data));
+    const auto l2Data = detail::JsonReader::read<std::string>(envelope, ProtocolKey::L2Data);
     if (!l2Data) {
       return std::nullopt;
     }
@@ -172,12 +137,12 @@ std::optional<std::string> L2DataCryptor::decodeHttp(std::string_view source) {
   return catching([&]() -> std::optional<std::string> {
     const boost::json::value parsed = boost::json::parse(source);
     const auto &message =
-        JsonReader::requireObject(parsed, "L2DataCryptor.decodeHttp: the message");
-    const auto l2Data = JsonReader::read<std::string>(message, key(ProtocolKey::L2Data));
+        detail::JsonReader::requireObject(parsed, "L2DataCryptor.decodeHttp: the message");
+    const auto l2Data = detail::JsonReader::read<std::string>(message, ProtocolKey::L2Data);
     if (!l2Data) {
       return std::nullopt;
     }
-    const auto timestamp = JsonReader::read<std::string>(message, key(ProtocolKey::Timestamp));
+    const auto timestamp = detail::JsonReader::read<std::string>(message, ProtocolKey::Timestamp);
     if (!timestamp) {
       return std::nullopt;
     }

@@ -4,8 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace vaxo {
-namespace detail {
+namespace vaxo::detail {
 namespace {
 
 void appendPath(std::string &out, const JsonPath &path) {
@@ -196,15 +195,13 @@ const boost::json::object &decodeJsonObject(const boost::json::value &value, con
   return *object;
 }
 
-} // namespace detail
-
 const boost::json::object *JsonReader::object(const boost::json::object &object,
                                               std::string_view key, JsonNull null) {
   const auto *value = object.if_contains(key);
   if (value == nullptr || (null == JsonNull::NoValue && value->is_null())) {
     return nullptr;
   }
-  return &detail::decodeJsonObject(*value, detail::JsonPath{key});
+  return &decodeJsonObject(*value, JsonPath{key});
 }
 
 const boost::json::object &JsonReader::requireObject(const boost::json::value &value,
@@ -215,4 +212,4 @@ const boost::json::object &JsonReader::requireObject(const boost::json::value &v
   return value.get_object();
 }
 
-} // namespace vaxo
+} // namespace vaxo::detail

@@ -14,6 +14,8 @@
 // - a wrong kind or bad digits raise std::invalid_argument, a value outside the type's range
 //   std::out_of_range; the message names the key (and the element index inside lists).
 
+#include <vaxo/protocol/protocol_key.hpp>
+
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
@@ -25,7 +27,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace vaxo {
+namespace vaxo::detail {
 
 // A 64-bit word: any number in the signed or the unsigned 64-bit range, kept as its bits, so a
 // word written out as a negative signed number reads back unchanged.
@@ -35,8 +37,6 @@ struct JsonWord64 {
 
 // What a JSON null under a key means for one read.
 enum class JsonNull { Error, NoValue };
-
-namespace detail {
 
 // Where a value sits, for error messages: the key, then the indices of enclosing lists.
 struct JsonPath {
@@ -68,11 +68,9 @@ template <> struct IsJsonScalar<JsonWord64> : std::true_type {};
 template <class T> struct IsJsonReadable : IsJsonScalar<T> {};
 template <class T> struct IsJsonReadable<std::vector<T>> : IsJsonReadable<T> {};
 
-} // namespace detail
-
 // Text, std::int32_t, std::int64_t, std::uint64_t, JsonWord64, and lists (of lists) of them.
 template <class T>
-concept JsonReadable = detail::IsJsonReadable<T>::value;
+concept JsonReadable = IsJsonReadable<T>::value;
 
 struct JsonReader {
   JsonReader() = delete;
@@ -84,7 +82,14 @@ struct JsonReader {
     if (value == nullptr || (null == JsonNull::NoValue && value->is_null())) {
       return std::nullopt;
     }
-    return decode<T>(*value, detail::JsonPath{key});
+    return decode<T>(*value, JsonPath{key});
+  }
+
+  // The same under a protocol key, so that no caller spells a key name as a literal.
+  template <JsonReadable T>
+  static std::optional<T> read(const boost::json::object &object, ProtocolKey key,
+                               JsonNull null = JsonNull::Error) {
+    return read<T>(object, raw(key), null);
   }
 
   // The object under `key`, or nullptr when the key is absent (or null, where allowed). The
@@ -92,26 +97,29 @@ struct JsonReader {
   static const boost::json::object *object(const boost::json::object &object, std::string_view key,
                                            JsonNull null = JsonNull::Error);
 
+  static const boost::json::object *object(const boost::json::object &object, ProtocolKey key,
+                                           JsonNull null = JsonNull::Error) {
+    return JsonReader::object(object, raw(key), null);
+  }
+
   // `value` as an object; std::invalid_argument "<what> is not a JSON object" otherwise.
   static const boost::json::object &requireObject(const boost::json::value &value,
                                                   std::string_view what);
 
 private:
-  template <class T>
-  static T decode(const boost::json::value &value, const detail::JsonPath &path) {
-    if constexpr (detail::IsJsonScalar<T>::value) {
-      return detail::decodeJson(value, path, std::type_identity<T>{});
+  template <class T> static T decode(const boost::json::value &value, const JsonPath &path) {
+    if constexpr (IsJsonScalar<T>::value) {
+      return decodeJson(value, path, std::type_identity<T>{});
     } else {
-      const auto &array = detail::decodeJsonArray(value, path);
+      const auto &array = decodeJsonArray(value, path);
       T out;
       out.reserve(array.size());
       for (std::size_t i = 0; i < array.size(); ++i) {
-        out.push_back(
-            decode<typename T::value_type>(array[i], detail::JsonPath{path.key, &path, i}));
+        out.push_back(decode<typename T::value_type>(array[i], JsonPath{path.key, &path, i}));
       }
       return out;
     }
   }
 };
 
-} // namespace vaxo
+} // namespace vaxo::detail

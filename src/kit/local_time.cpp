@@ -3,7 +3,7 @@
 #include <ctime>
 #include <limits>
 
-namespace vaxo {
+namespace vaxo::detail {
 namespace {
 
 std::optional<std::time_t> toTimeT(std::int64_t epochSeconds) {
@@ -59,4 +59,4 @@ std::optional<CalendarTime> LocalTime::utcAt(std::int64_t epochSeconds) {
   return out;
 }
 
-} // namespace vaxo
+} // namespace vaxo::detail

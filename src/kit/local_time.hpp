@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vaxo {
+namespace vaxo::detail {
 
 struct CalendarTime {
   std::int64_t year = 1970;
@@ -37,4 +37,4 @@ struct LocalTime {
   }
 };
 
-} // namespace vaxo
+} // namespace vaxo::detail

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace vaxo {
+namespace vaxo::detail {
 namespace {
 
 void appendPadded(std::string &out, std::int64_t value, int width) {
@@ -136,4 +136,4 @@ void LogFormat::writeLine(std::string line) {
   std::fflush(stdout);
 }
 
-} // namespace vaxo
+} // namespace vaxo::detail

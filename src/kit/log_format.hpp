@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vaxo {
+namespace vaxo::detail {
 
 struct LogFormat {
   LogFormat() = delete;
@@ -30,4 +30,4 @@ struct LogFormat {
   static void writeLine(std::string line);
 };
 
-} // namespace vaxo
+} // namespace vaxo::detail

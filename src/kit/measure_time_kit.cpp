@@ -12,7 +12,8 @@ void MeasureTimeKit::measure(const std::function<void()> &runnable, std::string_
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - mark)
           .count();
-  LogFormat::writeLine(LogFormat::timingLine(tag, static_cast<double>(elapsed) / 1e6));
+  detail::LogFormat::writeLine(
+      detail::LogFormat::timingLine(tag, static_cast<double>(elapsed) / 1e6));
 }
 
 } // namespace vaxo

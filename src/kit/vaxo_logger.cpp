@@ -16,8 +16,8 @@ void VaxoLogger::d(std::optional<std::string_view> message) {
     fraction += 1'000'000'000;
     --seconds;
   }
-  LogFormat::writeLine(LogFormat::logLine(seconds, static_cast<std::int32_t>(fraction),
-                                          message.value_or(std::string_view{"null"})));
+  detail::LogFormat::writeLine(detail::LogFormat::logLine(
+      seconds, static_cast<std::int32_t>(fraction), message.value_or(std::string_view{"null"})));
 }
 
 void VaxoLogger::d(const char *message) {

@@ -113,22 +113,23 @@ void DevicePara::initialFromRaw(const boost::json::object &raw, DeviceTypeSet de
     const auto key = vaxo::raw(row.key);
     std::visit(Overloaded{
                    [&](const Mask &m) {
-                     if (const auto text = JsonReader::read<std::string>(raw, key)) {
+                     if (const auto text = detail::JsonReader::read<std::string>(raw, key)) {
                        this->*m.field = HexToolKit::hexStringToBoolList(*text, 0);
                      }
                    },
                    [&](const Number &m) {
-                     if (const auto number = JsonReader::read<std::int32_t>(raw, key)) {
+                     if (const auto number = detail::JsonReader::read<std::int32_t>(raw, key)) {
                        this->*m.field = *number;
                      }
                    },
                    [&](const Numbers &m) {
-                     if (auto numbers = JsonReader::read<std::vector<std::int32_t>>(raw, key)) {
+                     if (auto numbers =
+                             detail::JsonReader::read<std::vector<std::int32_t>>(raw, key)) {
                        this->*m.field = std::move(*numbers);
                      }
                    },
                    [&](const ChannelStates &m) {
-                     if (const auto text = JsonReader::read<std::string>(raw, key)) {
+                     if (const auto text = detail::JsonReader::read<std::string>(raw, key)) {
                        if (auto states = channelStates(*text)) {
                          this->*m.field = std::move(*states);
                        }
@@ -136,7 +137,7 @@ void DevicePara::initialFromRaw(const boost::json::object &raw, DeviceTypeSet de
                    },
                    [&](const StateList &m) {
                      if (const auto numbers =
-                             JsonReader::read<std::vector<std::int32_t>>(raw, key)) {
+                             detail::JsonReader::read<std::vector<std::int32_t>>(raw, key)) {
                        std::vector<OnOffStatus> states;
                        for (const auto number : *numbers) {
                          if (const auto state = fromRaw<OnOffStatus>(number)) {
@@ -147,7 +148,7 @@ void DevicePara::initialFromRaw(const boost::json::object &raw, DeviceTypeSet de
                      }
                    },
                    [&](const Version &m) {
-                     if (const auto text = JsonReader::read<std::string>(raw, key)) {
+                     if (const auto text = detail::JsonReader::read<std::string>(raw, key)) {
                        FirmwareVersion version;
                        version.initialFromString(*text);
                        this->*m.field = version;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace vaxo {
+namespace vaxo::detail {
 
 // The low 32 bits as a signed number.
 constexpr std::int32_t low32(std::uint64_t number) noexcept {
@@ -33,11 +33,11 @@ inline std::optional<DeviceTypeSet> deviceTypeOfCode(std::int32_t code) noexcept
 // A hex mask under `key`; a text with a bad digit leaves the field as it was.
 inline void readMask(const boost::json::object &raw, ProtocolKey key,
                      std::optional<std::vector<bool>> &field) {
-  if (const auto text = JsonReader::read<std::string>(raw, vaxo::raw(key))) {
+  if (const auto text = JsonReader::read<std::string>(raw, key)) {
     if (auto bits = HexToolKit::hexStringToBoolList(*text, 0)) {
       field = std::move(*bits);
     }
   }
 }
 
-} // namespace vaxo
+} // namespace vaxo::detail

@@ -15,9 +15,9 @@ namespace {
 // the difference of the two weekdays of the same instant. No zone is a day or more away from
 // UTC, so it is -1, 0 or +1; an instant the platform cannot place stays unshifted.
 int weekdayShiftToUtc(std::int64_t posixMillis) {
-  const std::int64_t seconds = LocalTime::epochSecondsOfMillis(posixMillis);
-  const auto local = LocalTime::localAt(seconds);
-  const auto utc = LocalTime::utcAt(seconds);
+  const std::int64_t seconds = detail::LocalTime::epochSecondsOfMillis(posixMillis);
+  const auto local = detail::LocalTime::localAt(seconds);
+  const auto utc = detail::LocalTime::utcAt(seconds);
   if (!local || !utc) {
     return 0;
   }

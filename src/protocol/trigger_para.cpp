@@ -7,8 +7,8 @@ namespace {
 
 void readLow32(const boost::json::object &raw, ProtocolKey key,
                std::optional<std::int32_t> &field) {
-  if (const auto number = JsonReader::read<std::uint64_t>(raw, vaxo::raw(key))) {
-    field = low32(*number);
+  if (const auto number = detail::JsonReader::read<std::uint64_t>(raw, key)) {
+    field = detail::low32(*number);
   }
 }
 
@@ -19,12 +19,12 @@ void TriggerPara::initialFromRawList(std::span<const std::int64_t> rawList) {
     return;
   }
   const auto word = [&](std::size_t i) { return static_cast<std::uint64_t>(rawList[i]); };
-  inputDeviceIndex = low32(word(0));
-  if (const auto type = deviceTypeOfCode(low32(word(1)))) {
+  inputDeviceIndex = detail::low32(word(0));
+  if (const auto type = detail::deviceTypeOfCode(detail::low32(word(1)))) {
     inputDeviceType = *type;
   }
-  triggerIndex = low32(word(2));
-  subIndex = low32(word(3));
+  triggerIndex = detail::low32(word(2));
+  subIndex = detail::low32(word(3));
   // The first number covers actions 0 to 31; should it carry higher bits, their entries are
   // kept, behind those of the second number.
   auto actions = HexToolKit::longToBoolList(word(4), 32);
@@ -34,16 +34,16 @@ void TriggerPara::initialFromRawList(std::span<const std::int64_t> rawList) {
   defaultActionMask = HexToolKit::longToBoolList(word(6), 0);
   triggerStatus = HexToolKit::longToBoolList(word(7), 0);
   triggerMask = HexToolKit::longToBoolList(word(8), 0);
-  delay = low32(word(9));
+  delay = detail::low32(word(9));
 }
 
 void TriggerPara::initialFromRawJsonObject(const boost::json::object &raw) {
   readLow32(raw, ProtocolKey::InputDeviceIndex, inputDeviceIndex);
   readLow32(raw, ProtocolKey::TriggerIndex, triggerIndex);
-  readMask(raw, ProtocolKey::ActionMask, userActionMask);
-  readMask(raw, ProtocolKey::DefaultActionMask, defaultActionMask);
-  readMask(raw, ProtocolKey::TriggerStatus, triggerStatus);
-  readMask(raw, ProtocolKey::TriggerMask, triggerMask);
+  detail::readMask(raw, ProtocolKey::ActionMask, userActionMask);
+  detail::readMask(raw, ProtocolKey::DefaultActionMask, defaultActionMask);
+  detail::readMask(raw, ProtocolKey::TriggerStatus, triggerStatus);
+  detail::readMask(raw, ProtocolKey::TriggerMask, triggerMask);
   readLow32(raw, ProtocolKey::Delay, delay);
 }
 

@@ -9,8 +9,8 @@ void UserActionPara::initialFromRawList(std::span<const std::int64_t> rawList) {
     return;
   }
   const auto word = [&](std::size_t i) { return static_cast<std::uint64_t>(rawList[i]); };
-  actionIndex = low32(word(0));
-  if (const auto type = deviceTypeOfCode(low32(word(1)))) {
+  actionIndex = detail::low32(word(0));
+  if (const auto type = detail::deviceTypeOfCode(detail::low32(word(1)))) {
     devType = *type;
   }
   rlyAction = HexToolKit::longToBoolList(word(2), 0);
@@ -27,20 +27,20 @@ void UserActionPara::initialFromRawList(std::span<const std::int64_t> rawList) {
 }
 
 void UserActionPara::initialFromRawJsonObject(const boost::json::object &raw) {
-  if (const auto index = JsonReader::read<std::int32_t>(raw, vaxo::raw(ProtocolKey::ActionIndex))) {
+  if (const auto index = detail::JsonReader::read<std::int32_t>(raw, ProtocolKey::ActionIndex)) {
     actionIndex = *index;
   }
-  if (const auto code = JsonReader::read<std::int32_t>(raw, vaxo::raw(ProtocolKey::DevType))) {
-    if (const auto type = deviceTypeOfCode(*code)) {
+  if (const auto code = detail::JsonReader::read<std::int32_t>(raw, ProtocolKey::DevType)) {
+    if (const auto type = detail::deviceTypeOfCode(*code)) {
       devType = *type;
     }
   }
-  readMask(raw, ProtocolKey::RlyAction, rlyAction);
-  readMask(raw, ProtocolKey::RlyMask, rlyMask);
+  detail::readMask(raw, ProtocolKey::RlyAction, rlyAction);
+  detail::readMask(raw, ProtocolKey::RlyMask, rlyMask);
   // The command side writes parameter words as signed 64-bit numbers, so a word with bit 63
   // set comes back negative; both spellings carry the same bits.
   if (const auto words =
-          JsonReader::read<std::vector<JsonWord64>>(raw, vaxo::raw(ProtocolKey::Para))) {
+          detail::JsonReader::read<std::vector<detail::JsonWord64>>(raw, ProtocolKey::Para)) {
     std::vector<ParaStructure> list;
     list.reserve(words->size());
     for (const auto word : *words) {
@@ -48,7 +48,7 @@ void UserActionPara::initialFromRawJsonObject(const boost::json::object &raw) {
     }
     paraList = std::move(list);
   }
-  readMask(raw, ProtocolKey::ParaMask, paraMask);
+  detail::readMask(raw, ProtocolKey::ParaMask, paraMask);
 }
 
 } // namespace vaxo

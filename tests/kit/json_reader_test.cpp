@@ -18,14 +18,15 @@ boost::json::object under(const std::string &valueText) {
 
 std::string show(const std::string &v) { return "'" + v + "'"; }
 template <class I> std::string show(I v) { return std::to_string(v); }
-std::string show(JsonWord64 v) { return std::to_string(v.bits); }
+std::string show(detail::JsonWord64 v) { return std::to_string(v.bits); }
 
 // The outcome of one read as text: the value, "none", "!arg" or "!range". Every error must name
 // the key.
 template <class T>
-std::string outcome(const boost::json::object &object, JsonNull null = JsonNull::Error) {
+std::string outcome(const boost::json::object &object,
+                    detail::JsonNull null = detail::JsonNull::Error) {
   try {
-    const auto v = JsonReader::read<T>(object, "k", null);
+    const auto v = detail::JsonReader::read<T>(object, "k", null);
     return v ? show(*v) : "none";
   } catch (const std::invalid_argument &e) {
     EXPECT_THAT(e.what(), HasSubstr("\"k\""));
@@ -99,7 +100,7 @@ TEST(JsonReader, ScalarKindsAcceptOnlyTheirForms) {
     EXPECT_EQ(outcome<std::int32_t>(object), c.int32);
     EXPECT_EQ(outcome<std::int64_t>(object), c.int64);
     EXPECT_EQ(outcome<std::uint64_t>(object), c.uint64);
-    EXPECT_EQ(outcome<JsonWord64>(object), c.word64);
+    EXPECT_EQ(outcome<detail::JsonWord64>(object), c.word64);
   }
 }
 
@@ -107,28 +108,29 @@ TEST(JsonReader, AbsentKeyAndNullPolicy) {
   const auto object = under("null");
   EXPECT_EQ(outcome<std::int32_t>(boost::json::object{}), "none");
   EXPECT_EQ(outcome<std::int32_t>(object), "!arg");
-  EXPECT_EQ(outcome<std::int32_t>(object, JsonNull::NoValue), "none");
-  EXPECT_EQ(outcome<std::string>(object, JsonNull::NoValue), "none");
+  EXPECT_EQ(outcome<std::int32_t>(object, detail::JsonNull::NoValue), "none");
+  EXPECT_EQ(outcome<std::string>(object, detail::JsonNull::NoValue), "none");
   // Keys match exactly.
   EXPECT_EQ(outcome<std::int32_t>(boost::json::parse(R"({"K":1," k":2})").as_object()), "none");
   // Allowing null for the key never allows it inside the list.
-  EXPECT_THROW(
-      JsonReader::read<std::vector<std::int32_t>>(under("[1,null]"), "k", JsonNull::NoValue),
-      std::invalid_argument);
-  EXPECT_EQ(JsonReader::read<std::vector<std::int32_t>>(under("null"), "k", JsonNull::NoValue),
+  EXPECT_THROW(detail::JsonReader::read<std::vector<std::int32_t>>(under("[1,null]"), "k",
+                                                                   detail::JsonNull::NoValue),
+               std::invalid_argument);
+  EXPECT_EQ(detail::JsonReader::read<std::vector<std::int32_t>>(under("null"), "k",
+                                                                detail::JsonNull::NoValue),
             std::nullopt);
 }
 
 TEST(JsonReader, ListsReadEveryElementStrictly) {
-  EXPECT_EQ(JsonReader::read<std::vector<std::int32_t>>(under(R"([1,"-2",3])"), "k"),
+  EXPECT_EQ(detail::JsonReader::read<std::vector<std::int32_t>>(under(R"([1,"-2",3])"), "k"),
             (std::vector<std::int32_t>{1, -2, 3}));
-  EXPECT_EQ(JsonReader::read<std::vector<std::int32_t>>(under("[]"), "k"),
+  EXPECT_EQ(detail::JsonReader::read<std::vector<std::int32_t>>(under("[]"), "k"),
             std::vector<std::int32_t>{});
-  EXPECT_EQ(JsonReader::read<std::vector<std::string>>(under(R"(["a",""])"), "k"),
+  EXPECT_EQ(detail::JsonReader::read<std::vector<std::string>>(under(R"(["a",""])"), "k"),
             (std::vector<std::string>{"a", ""}));
-  EXPECT_EQ(
-      (JsonReader::read<std::vector<std::vector<std::int64_t>>>(under("[[1,2],[],[3]]"), "k")),
-      (std::vector<std::vector<std::int64_t>>{{1, 2}, {}, {3}}));
+  EXPECT_EQ((detail::JsonReader::read<std::vector<std::vector<std::int64_t>>>(
+                under("[[1,2],[],[3]]"), "k")),
+            (std::vector<std::vector<std::int64_t>>{{1, 2}, {}, {3}}));
 
   struct Bad {
     const char *json;
@@ -149,9 +151,9 @@ TEST(JsonReader, ListsReadEveryElementStrictly) {
     const auto object = under(b.json);
     try {
       if (b.nested) {
-        (void)JsonReader::read<std::vector<std::vector<std::int32_t>>>(object, "k");
+        (void)detail::JsonReader::read<std::vector<std::vector<std::int32_t>>>(object, "k");
       } else {
-        (void)JsonReader::read<std::vector<std::int32_t>>(object, "k");
+        (void)detail::JsonReader::read<std::vector<std::int32_t>>(object, "k");
       }
       ADD_FAILURE() << "no exception";
     } catch (const std::out_of_range &e) {
@@ -166,13 +168,13 @@ TEST(JsonReader, ListsReadEveryElementStrictly) {
 
 TEST(JsonReader, ObjectUnderKey) {
   const auto message = boost::json::parse(R"({"o":{"a":1},"n":null,"x":[]})").as_object();
-  const auto *inner = JsonReader::object(message, "o");
+  const auto *inner = detail::JsonReader::object(message, "o");
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner, &message.at("o").as_object());
-  EXPECT_EQ(JsonReader::object(message, "missing"), nullptr);
-  EXPECT_EQ(JsonReader::object(message, "n", JsonNull::NoValue), nullptr);
-  EXPECT_THROW((void)JsonReader::object(message, "n"), std::invalid_argument);
-  EXPECT_THROW((void)JsonReader::object(message, "x"), std::invalid_argument);
+  EXPECT_EQ(detail::JsonReader::object(message, "missing"), nullptr);
+  EXPECT_EQ(detail::JsonReader::object(message, "n", detail::JsonNull::NoValue), nullptr);
+  EXPECT_THROW((void)detail::JsonReader::object(message, "n"), std::invalid_argument);
+  EXPECT_THROW((void)detail::JsonReader::object(message, "x"), std::invalid_argument);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ TEST(LocalTime, FieldsAndOffsetAcrossZones) {
   struct Case {
     const char *zone;
     std::int64_t instant;
-    CalendarTime expected;
+    detail::CalendarTime expected;
   };
   const Case cases[] = {
       {"UTC0", kNovember, {2023, 11, 14, 22, 13, 20, 2, 0}},
@@ -33,7 +33,7 @@ TEST(LocalTime, FieldsAndOffsetAcrossZones) {
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " @ " + std::to_string(c.instant));
     test::TimeZoneGuard zone(c.zone);
-    const auto got = LocalTime::localAt(c.instant);
+    const auto got = detail::LocalTime::localAt(c.instant);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->year, c.expected.year);
     EXPECT_EQ(got->month, c.expected.month);
@@ -48,16 +48,16 @@ TEST(LocalTime, FieldsAndOffsetAcrossZones) {
 
 TEST(LocalTime, ZoneIsLookedUpAnewOnEveryCall) {
   test::TimeZoneGuard zone("UTC0");
-  EXPECT_EQ(LocalTime::localAt(kNovember)->hour, 22);
+  EXPECT_EQ(detail::LocalTime::localAt(kNovember)->hour, 22);
   // Only the environment changes: the helper itself must notice.
   setenv("TZ", "<+08>-8", 1);
-  EXPECT_EQ(LocalTime::localAt(kNovember)->hour, 6);
-  EXPECT_EQ(LocalTime::localAt(kNovember)->utcOffsetSeconds, 8 * 3600);
+  EXPECT_EQ(detail::LocalTime::localAt(kNovember)->hour, 6);
+  EXPECT_EQ(detail::LocalTime::localAt(kNovember)->utcOffsetSeconds, 8 * 3600);
 }
 
 TEST(LocalTime, UtcIgnoresTheZone) {
   test::TimeZoneGuard zone("<+0530>-5:30");
-  const auto utc = LocalTime::utcAt(kNovember);
+  const auto utc = detail::LocalTime::utcAt(kNovember);
   ASSERT_TRUE(utc.has_value());
   EXPECT_EQ(utc->day, 14);
   EXPECT_EQ(utc->hour, 22);
@@ -81,7 +81,7 @@ TEST(LocalTime, MillisecondsFloorToSeconds) {
   };
   for (const auto &[millis, seconds] : cases) {
     SCOPED_TRACE(millis);
-    EXPECT_EQ(LocalTime::epochSecondsOfMillis(millis), seconds);
+    EXPECT_EQ(detail::LocalTime::epochSecondsOfMillis(millis), seconds);
   }
 }
 

@@ -45,13 +45,13 @@ TEST(LogFormat, ShortestDouble) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(LogFormat::shortestDouble(c.value), c.expected);
+    EXPECT_EQ(detail::LogFormat::shortestDouble(c.value), c.expected);
   }
 }
 
 TEST(LogFormat, TimingLine) {
-  EXPECT_EQ(LogFormat::timingLine("parse", 12.0), "parse 运行耗时 : 12.0ms");
-  EXPECT_EQ(LogFormat::timingLine("", 850.0 / 1e6), " 运行耗时 : 8.5E-4ms");
+  EXPECT_EQ(detail::LogFormat::timingLine("parse", 12.0), "parse 运行耗时 : 12.0ms");
+  EXPECT_EQ(detail::LogFormat::timingLine("", 850.0 / 1e6), " 运行耗时 : 8.5E-4ms");
 }
 
 TEST(MeasureTimeKit, RunsOnceThenWritesTheTimingLine) {

@@ -38,24 +38,25 @@ TEST(LogFormat, LocalTimeShowsSecondsAndFractionOnlyWhenNotZero) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(LogFormat::localIsoDateTime(c.seconds, c.nanos), c.expected);
+    EXPECT_EQ(detail::LogFormat::localIsoDateTime(c.seconds, c.nanos), c.expected);
   }
 }
 
 TEST(LogFormat, LocalTimeFollowsTheZone) {
   test::TimeZoneGuard zone("<+0530>-5:30");
-  EXPECT_EQ(LogFormat::localIsoDateTime(kAt22h13m00s, 0), "2023-11-15T03:43");
+  EXPECT_EQ(detail::LogFormat::localIsoDateTime(kAt22h13m00s, 0), "2023-11-15T03:43");
   test::TimeZoneGuard::set("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(LogFormat::localIsoDateTime(1'690'000'000, 0), "2023-07-22T06:26:40");
+  EXPECT_EQ(detail::LogFormat::localIsoDateTime(1'690'000'000, 0), "2023-07-22T06:26:40");
 }
 
 TEST(LogFormat, LogLine) {
   test::TimeZoneGuard zone("UTC0");
-  EXPECT_EQ(LogFormat::logLine(kAt22h13m00s + 5, 120'000'000, "hello"),
+  EXPECT_EQ(detail::LogFormat::logLine(kAt22h13m00s + 5, 120'000'000, "hello"),
             "\x1b"
             "2023-11-14T22:13:05.120 VaxoLogger [Debug] hello");
-  EXPECT_EQ(LogFormat::logLine(kAt22h13m00s, 0, ""), "\x1b"
-                                                     "2023-11-14T22:13 VaxoLogger [Debug] ");
+  EXPECT_EQ(detail::LogFormat::logLine(kAt22h13m00s, 0, ""),
+            "\x1b"
+            "2023-11-14T22:13 VaxoLogger [Debug] ");
 }
 
 std::string captured(void (*log)()) {
