@@ -24,15 +24,7 @@ using V = ProtocolVersion;
 constexpr auto kFirm = FactoryID::TAVORA_NEUTRAL;
 constexpr const char *kSn = "GW-0001";
 
-using Build = std::function<std::string(ProtocolVersion)>;
-
-struct Golden {
-  const char *what;
-  Build build;
-  const char *json; // "{seq}" stands for the drawn sequence number
-};
-
-const Golden kGolden[] = {
+const test::GoldenCommand kGolden[] = {
     {"on, appliance 0 of the gateway's relays",
      [](V v) { return C::controlApplianceOnOff(kSn, DeviceTypeSet::MomSon, 0, true, kFirm, v); },
      R"({"sn":"GW-0001","seq":{seq},"factoryID":123456,"cmd":"set",)"
@@ -118,25 +110,7 @@ const Golden kGolden[] = {
      R"({"sn":"GW-0001","seq":{seq},"factoryID":123456,"cmd":"doTrigger","triggerIndex":2})"},
 };
 
-// V0, V1 and V3 frame the command JSON itself; V2 carries it in an L1 envelope that opens to the
-// same text.
-TEST(ControlCmdCreator, GoldenCommandsInEveryVersion) {
-  for (const Golden &g : kGolden) {
-    SCOPED_TRACE(g.what);
-    for (const V version : values<V>()) {
-      SCOPED_TRACE(name(version));
-      const std::string framed = g.build(version);
-      const std::string json = test::commandJson(framed, version);
-      const std::int64_t seq = test::seqOf(json);
-      EXPECT_EQ(json, test::withSeq(g.json, seq));
-      if (version == V::V2) {
-        EXPECT_NE(test::frameBody(framed), json);
-      } else {
-        EXPECT_EQ(framed, "$$$" + json + "###");
-      }
-    }
-  }
-}
+TEST(ControlCmdCreator, GoldenCommandsInEveryVersion) { test::expectGoldenInEveryVersion(kGolden); }
 
 // The number each value-carrying command sends, checked as a signed JSON integer.
 TEST(ControlCmdCreator, ClampsAndWordEncodings) {

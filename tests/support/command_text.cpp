@@ -1,6 +1,7 @@
 #include "support/command_text.hpp"
 
 #include <vaxo/crypto/l1_data_cryptor.hpp>
+#include <vaxo/kit/enumeration.hpp>
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
@@ -47,6 +48,23 @@ std::string withSeq(std::string_view golden, std::int64_t seq) {
   }
   out.append(golden.substr(from));
   return out;
+}
+
+void expectGoldenInEveryVersion(std::span<const GoldenCommand> rows) {
+  for (const GoldenCommand &row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const ProtocolVersion version : values<ProtocolVersion>()) {
+      SCOPED_TRACE(name(version));
+      const std::string framed = row.build(version);
+      const std::string json = commandJson(framed, version);
+      EXPECT_EQ(json, withSeq(row.json, seqOf(json)));
+      if (version == ProtocolVersion::V2) {
+        EXPECT_NE(frameBody(framed), json);
+      } else {
+        EXPECT_EQ(framed, "$$$" + json + "###");
+      }
+    }
+  }
 }
 
 } // namespace vaxo::test

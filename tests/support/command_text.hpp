@@ -6,6 +6,8 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,17 @@ std::int64_t seqOf(std::string_view commandJson);
 
 // `golden` with every "{seq}" replaced by the number.
 std::string withSeq(std::string_view golden, std::int64_t seq);
+
+// One row of a builder's golden table: the builder called for a given protocol version, and the
+// exact command JSON it must give, with "{seq}" standing for the drawn sequence number.
+struct GoldenCommand {
+  const char *what;
+  std::function<std::string(ProtocolVersion)> build;
+  const char *json;
+};
+
+// Checks every row in every protocol version: V0, V1 and V3 frame the command JSON itself, V2
+// carries it in an L1 envelope that opens to the same text.
+void expectGoldenInEveryVersion(std::span<const GoldenCommand> rows);
 
 } // namespace vaxo::test
