@@ -48,7 +48,11 @@
 #include <vaxo/crypto/user_pwd_generator.hpp>
 
 // creator
+#include <vaxo/creator/additions_and_deletions_cmd_creator.hpp>
+#include <vaxo/creator/config_cmd_creator.hpp>
 #include <vaxo/creator/control_cmd_creator.hpp>
+#include <vaxo/creator/gateway_cmd_creator.hpp>
+#include <vaxo/creator/get_info_cmd_creator.hpp>
 #include <vaxo/creator/util.hpp>
 
 // parser
