@@ -48,7 +48,10 @@
 #include <vaxo/crypto/user_pwd_generator.hpp>
 
 // creator
+#include <vaxo/creator/add_action_cmd_return_type.hpp>
 #include <vaxo/creator/control_cmd_creator.hpp>
+#include <vaxo/creator/linkage_cmd_creator.hpp>
+#include <vaxo/creator/timer_cmd_creator.hpp>
 #include <vaxo/creator/util.hpp>
 
 // parser
