@@ -54,3 +54,5 @@
 // parser
 
 // sdk
+#include <vaxo/sdk/controllable_appliance_info.hpp>
+#include <vaxo/sdk/controllable_device_info.hpp>
