@@ -61,3 +61,5 @@
 // parser
 
 // sdk
+#include <vaxo/sdk/controllable_appliance_info.hpp>
+#include <vaxo/sdk/controllable_device_info.hpp>
