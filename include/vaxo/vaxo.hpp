@@ -61,5 +61,6 @@
 // parser
 
 // sdk
+#include <vaxo/sdk/command.hpp>
 #include <vaxo/sdk/controllable_appliance_info.hpp>
 #include <vaxo/sdk/controllable_device_info.hpp>

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <vaxo/kit/enumeration.hpp>
+#include <vaxo/kit/record.hpp>
+#include <vaxo/protocol/device_type_set.hpp>
+#include <vaxo/protocol/on_off_status.hpp>
+#include <vaxo/protocol/para_structure.hpp>
+#include <vaxo/protocol/week_mask.hpp>
+#include <vaxo/sdk/controllable_appliance_info.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vaxo {
+
+// The high-level commands, for an app that works from a gateway serial or from the result
+// objects the receive path handed it. Each function builds one command (a list of them where it
+// says so) with the firm code TAVORA_NEUTRAL and protocol version V2, so the text is in an L1
+// envelope and the secrets must have been configured. A function that returns std::optional
+// gives no value when the appliance's device type does not fit the command; that is its only
+// check. Of a result object only its serial, device type and indexes are read. Nothing is sent,
+// stored or logged, nothing is shared between calls, and an error a builder raises reaches the
+// caller unchanged.
+struct Command {
+  Command() = delete;
+
+  // Scanning for, adding and deleting sub-devices.
+  struct AddAndDelDeviceCmd {
+    AddAndDelDeviceCmd() = delete;
+
+    static std::string startScan(std::string_view sn);
+    static std::string stopScan(std::string_view sn);
+    static std::string addRF433Device(std::string_view sn, DeviceTypeSet devTypeSet);
+
+    // Deletes the device that holds appliance `applianceIndex`: the index divided by the type's
+    // appliances per device, toward zero (-1 on a three-gang type is device 0).
+    static std::string deleteDevice(std::string_view sn, DeviceTypeSet devTypeSet,
+                                    std::int32_t applianceIndex);
+  };
+
+  // The gateway's own firmware.
+  struct GatewayCmd {
+    GatewayCmd() = delete;
+
+    static std::string getGatewayFirmwareVersionCmd(std::string_view sn);
+
+    // Tells the gateway to fetch new firmware from `updateUrl`:`updatePort` at `firmwarePath`.
+    static std::string startGatewayFirmwareUpgrade(std::string_view sn, std::string_view updateUrl,
+                                                   std::int32_t updatePort,
+                                                   std::string_view firmwarePath);
+  };
+
+  // Queries of everything a gateway knows and of one appliance.
+  struct GetInfoCmd {
+    GetInfoCmd() = delete;
+
+    static std::string getAllInfoCmd(std::string_view sn);
+
+    // `applianceIndex` is sent as it is (an appliance, not a device).
+    static std::string getApplianceStatusCmd(std::string_view sn, DeviceTypeSet deviceTypeSet,
+                                             std::int32_t applianceIndex);
+  };
+
+  // Settings an appliance keeps.
+  struct ConfigureCmd {
+    ConfigureCmd() = delete;
+
+    // Any device type.
+    static std::string modifyApplianceOnOffStatus(const ControllableApplianceInfo &info,
+                                                  OnOffStatus onOffStatus);
+
+    // Dimmers only.
+    static std::optional<std::string>
+    modifyMinimumBrightPercent(const ControllableApplianceInfo &info,
+                               std::int32_t minBrightPercent);
+
+    // Dimmers only.
+    static std::optional<std::string>
+    modifyTurnOnBrightPercent(const ControllableApplianceInfo &info,
+                              std::int32_t turnOnBrightPercent);
+
+    // Dimmers and colour-temperature lamps.
+    static std::optional<std::string>
+    modifyOnOffBrightAdjustSpeed(const ControllableApplianceInfo &info, std::int32_t adjustSpeed);
+
+    // RGB and RGBW lamps: the turn-on colour.
+    static std::optional<std::string>
+    modifyRGBDeviceTurnOnPara(const ControllableApplianceInfo &info, const ParaStructure &para);
+  };
+
+  // Acting on appliances at once.
+  struct ControlCmd {
+    ControlCmd() = delete;
+
+#define VAXO_CONTROL_ACTION_ENTRIES(X) X(On) X(Off)
+    VAXO_ENUM_DECLARE(ControlAction, VAXO_CONTROL_ACTION_ENTRIES);
+
+    // Every type but input detectors, alarms and cameras.
+    static std::optional<std::string> controlApplianceCmd(const ControllableApplianceInfo &info,
+                                                          ControlAction controlAction);
+
+    // One group command per gateway and device type: gateways in the order they first appear
+    // in the list, and within one its device types likewise, each with its appliance indexes in
+    // first-appearance order, repeats dropped. Appliances of types controlApplianceCmd refuses
+    // are left out; the list is empty when none is left.
+    static std::vector<std::string>
+    controlApplianceGroupCmd(const std::vector<ControllableApplianceInfo> &infoList,
+                             ControlAction controlAction);
+
+    // Switches a light on at the setting in `para`, read by the kind of light: a dimmer takes
+    // the low 32 bits of the word as a signed brightness; a colour-temperature lamp byte 0 as
+    // brightness and byte 1 as colour temperature; an RGB or RGBW lamp the word as its colour.
+    // No value for any other type.
+    static std::optional<std::string>
+    adjustableLightControlCmd(const ControllableApplianceInfo &info, const ParaStructure &para);
+
+    // Curtains without position.
+    static std::optional<std::string> curtainControlCmd(const ControllableApplianceInfo &info,
+                                                        ParaStructure::CurtainAction curtainAction);
+
+    // Positionable curtains: a position 0 to 100, or a code of
+    // ParaStructure::CurtainWithLocAction; the number widens to the word with its sign.
+    static std::optional<std::string>
+    curtainWithLocationControlCmd(const ControllableApplianceInfo &info,
+                                  std::int32_t curtainLocationPercentage);
+
+    // Infrared blasters.
+    static std::optional<std::string> irControlCmd(const ControllableApplianceInfo &info,
+                                                   ParaStructure::IrCmd irCmd,
+                                                   std::int32_t irIndex);
+  };
+
+  // Timers of both generations. `timestamp` is the timer's time in epoch milliseconds and
+  // `weekMaskFromUserTimezone` the days as the user picked them in the system's time zone; no
+  // day makes a one-shot timer. Where a function says so, a one-shot time that has already
+  // passed is sent as its next occurrence by hour and minute after the current minute (today
+  // or tomorrow, in the zone in force at the call; seconds and milliseconds dropped).
+  struct TimerCmd {
+    TimerCmd() = delete;
+
+    static std::string getTimerV1Cmd(std::string_view sn);
+
+    // Switches the appliance on (`action` true) or off; `enable` arms the timer. The time is
+    // sent as given, also a past one-shot time.
+    static std::string addTimerV1Cmd(const ControllableApplianceInfo &info, std::int64_t timestamp,
+                                     bool enable, bool action,
+                                     const WeekMask &weekMaskFromUserTimezone);
+
+    // Replaces timer `timerIndex`; a past one-shot time moves to its next occurrence.
+    static std::string modifyTimerV1Cmd(std::int32_t timerIndex,
+                                        const ControllableApplianceInfo &info,
+                                        std::int64_t timestamp, bool enable, bool action,
+                                        const WeekMask &weekMaskFromUserTimezone);
+
+    static std::string deleteTimerV1Cmd(std::string_view sn, std::int32_t timerIndex);
+
+    static std::string deleteTimerV2Cmd(std::string_view sn, std::int32_t timerIndex);
+  };
+};
+
+VAXO_ENUM_TRAITS_PLAIN(Command::ControlCmd::ControlAction, VAXO_CONTROL_ACTION_ENTRIES);
+#undef VAXO_CONTROL_ACTION_ENTRIES
+
+} // namespace vaxo
