@@ -2,7 +2,10 @@
 
 #include <vaxo/protocol/device_type_classify.hpp>
 
+#include "sdk/para_word.hpp"
+
 #include <cstddef>
+#include <span>
 
 namespace vaxo {
 namespace {
@@ -10,22 +13,6 @@ namespace {
 const std::vector<bool> &orEmpty(const std::optional<std::vector<bool>> &list) {
   static const std::vector<bool> empty;
   return list ? *list : empty;
-}
-
-// A colour lamp's one parameter entry takes the first four or five words as its colour bytes;
-// with fewer than four words the colour stays 0.
-ParaStructure colourWord(const std::vector<ParaStructure> &words) {
-  using RgbwType = ParaStructure::RgbwType;
-  ParaStructure word;
-  if (words.size() >= 4) {
-    const RgbwType channels[] = {RgbwType::Red, RgbwType::Green, RgbwType::Blue, RgbwType::Bright,
-                                 RgbwType::W};
-    const std::size_t used = words.size() >= 5 ? 5 : 4;
-    for (std::size_t c = 0; c < used; ++c) {
-      word.setColor(channels[c], words[c].getRawValue());
-    }
-  }
-  return word;
 }
 
 } // namespace
@@ -50,7 +37,9 @@ UserAction::UserAction(const UserActionPara &userActionPara)
     entry.action = rlyMask[i] && i < rlyAction.size() && rlyAction[i];
     if (i < paraMask.size() && paraMask[i]) {
       if (colourLamp) {
-        entry.para = colourWord(words);
+        // The lamp's one parameter entry takes the first four or five words as colour bytes.
+        entry.para = detail::colourWordOf(std::span<const ParaStructure>(words),
+                                          [](const ParaStructure &w) { return w.getRawValue(); });
         list.push_back(entry);
         return;
       }

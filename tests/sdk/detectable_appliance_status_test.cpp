@@ -1,9 +1,10 @@
 #include <vaxo/sdk/detectable_appliance_status.hpp>
 
+#include "support/record_forms.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 namespace vaxo {
 namespace {
@@ -15,9 +16,7 @@ TEST(DetectableApplianceStatus, ComparesHashesAndPrintsByValue) {
   EXPECT_FALSE(s == (DetectableApplianceStatus{3, true}));
   EXPECT_EQ(std::hash<DetectableApplianceStatus>{}(s), 63u);
   EXPECT_EQ(std::hash<DetectableApplianceStatus>{}({2, false}), 62u);
-  std::ostringstream text;
-  text << s;
-  EXPECT_EQ(text.str(), "DetectableApplianceStatus(applianceIndex=2, status=true)");
+  test::expectRecordForms(s, "DetectableApplianceStatus(applianceIndex=2, status=true)");
 }
 
 } // namespace

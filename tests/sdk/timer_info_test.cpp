@@ -1,12 +1,12 @@
 #include <vaxo/sdk/timer_info.hpp>
 
+#include "support/record_forms.hpp"
 #include "support/test_data.hpp"
 #include "support/time_zone_guard.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <vector>
 
 namespace vaxo {
@@ -29,9 +29,7 @@ TEST(TimerV1ApplianceAction, ComparesHashesAndPrintsByValue) {
   EXPECT_EQ(a, (TimerV1ApplianceAction{2, true}));
   EXPECT_FALSE(a == (TimerV1ApplianceAction{2, false}));
   EXPECT_EQ(std::hash<TimerV1ApplianceAction>{}(a), 63u);
-  std::ostringstream text;
-  text << a;
-  EXPECT_EQ(text.str(), "TimerV1ApplianceAction(applianceIndex=2, action=true)");
+  test::expectRecordForms(a, "TimerV1ApplianceAction(applianceIndex=2, action=true)");
 }
 
 TEST(TimerInfo, AnEmptyPartGivesNoLists) {
