@@ -11,11 +11,11 @@ DetectableApplianceInfo::DetectableApplianceInfo(
     const std::optional<std::vector<bool>> &triggerStatus,
     const std::optional<std::vector<bool>> &noDisableTrigger,
     std::optional<FirmwareVersion> fwVersion)
-    : devType(triggerPara.inputDeviceType), deviceIndex(triggerPara.inputDeviceIndex),
-      applianceIndex(triggerPara.triggerIndex), subIndex(triggerPara.subIndex),
+    : sn(std::move(sn)), fwVersion(std::move(fwVersion)), devType(triggerPara.inputDeviceType),
+      deviceIndex(triggerPara.inputDeviceIndex), applianceIndex(triggerPara.triggerIndex),
+      subIndex(triggerPara.subIndex),
       bindUserActionIndexList(detail::setIndexes(triggerPara.userActionMask)),
-      activateDelay(triggerPara.delay.value_or(0)), sn_(std::move(sn)),
-      fwVersion_(std::move(fwVersion)) {
+      activateDelay(triggerPara.delay.value_or(0)) {
   if (triggerPara.defaultActionMask) {
     auto &actions = defaultActionList.emplace();
     for (const std::int32_t bit : detail::setIndexes(*triggerPara.defaultActionMask)) {

@@ -23,9 +23,9 @@ TEST(DetectableApplianceInfo, TakesTheTriggersFields) {
   const DetectableApplianceInfo info("AB12", t, std::nullopt, std::nullopt,
                                      FirmwareVersion{1, 2, 3});
 
-  EXPECT_EQ(info.sn(), "AB12");
-  ASSERT_TRUE(info.fwVersion());
-  EXPECT_EQ(info.fwVersion()->getString(), "1.2.3");
+  EXPECT_EQ(info.sn, "AB12");
+  ASSERT_TRUE(info.fwVersion);
+  EXPECT_EQ(info.fwVersion->getString(), "1.2.3");
   EXPECT_EQ(info.devType, DeviceTypeSet::SecurityController);
   EXPECT_EQ(info.deviceIndex, 4);
   EXPECT_EQ(info.applianceIndex, 1);
@@ -37,7 +37,7 @@ TEST(DetectableApplianceInfo, TakesTheTriggersFields) {
 TEST(DetectableApplianceInfo, AnEmptyTriggerGivesNoValues) {
   const DetectableApplianceInfo info("AB12", TriggerPara{}, boolsAt(4, {0, 1, 2, 3}),
                                      boolsAt(4, {0, 1, 2, 3}), std::nullopt);
-  EXPECT_FALSE(info.fwVersion());
+  EXPECT_FALSE(info.fwVersion);
   EXPECT_FALSE(info.devType);
   EXPECT_FALSE(info.deviceIndex);
   EXPECT_FALSE(info.applianceIndex);

@@ -72,9 +72,9 @@ TEST(DetectableDeviceInfo, OneResultPerReportedTriggerAndAction) {
   } expected[] = {{2, false, true}, {1, true, false}, {0, false, false}};
   for (std::size_t i = 0; i < triggers.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(triggers[i].sn(), "AB12");
-    ASSERT_TRUE(triggers[i].fwVersion());
-    EXPECT_EQ(triggers[i].fwVersion()->getString(), "2.0.7");
+    EXPECT_EQ(triggers[i].sn, "AB12");
+    ASSERT_TRUE(triggers[i].fwVersion);
+    EXPECT_EQ(triggers[i].fwVersion->getString(), "2.0.7");
     EXPECT_EQ(triggers[i].applianceIndex, expected[i].index);
     EXPECT_EQ(triggers[i].status, expected[i].status);
     EXPECT_EQ(triggers[i].isEmergency, expected[i].isEmergency);

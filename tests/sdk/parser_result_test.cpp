@@ -65,7 +65,7 @@ TEST(ParserResult, OneViewPerPartOfTheContent) {
 
 TEST(ParserResult, TheSerialReachesTheTriggers) {
   const ParserResult result(contentWithAllParts(headerWithSerial("AB12")));
-  EXPECT_EQ(result.detectableDeviceInfo->updatedDetectableApplianceInfoList->front().sn(), "AB12");
+  EXPECT_EQ(result.detectableDeviceInfo->updatedDetectableApplianceInfoList->front().sn, "AB12");
 }
 
 TEST(ParserResult, FrozenResultIsReadOnly) {

@@ -25,9 +25,9 @@ public:
                           const std::optional<std::vector<bool>> &noDisableTrigger,
                           std::optional<FirmwareVersion> fwVersion);
 
-  const std::string &sn() const noexcept { return sn_; }
+  const std::string sn; // the gateway's serial
   // The firmware version of the message's input devices.
-  const std::optional<FirmwareVersion> &fwVersion() const noexcept { return fwVersion_; }
+  const std::optional<FirmwareVersion> fwVersion;
 
   std::optional<DeviceTypeSet> devType;       // type of the input device
   std::optional<std::int32_t> deviceIndex;    // index of the input device
@@ -42,10 +42,6 @@ public:
   std::int32_t activateDelay = 0; // seconds
   bool status = false;            // the trigger's entry in the message's trigger states
   bool isEmergency = false;       // an emergency trigger, which cannot be disabled
-
-private:
-  std::string sn_;
-  std::optional<FirmwareVersion> fwVersion_;
 };
 
 } // namespace vaxo
