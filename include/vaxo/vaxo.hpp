@@ -61,6 +61,16 @@
 // parser
 
 // sdk
+#include <vaxo/sdk/base_info.hpp>
 #include <vaxo/sdk/command.hpp>
+#include <vaxo/sdk/command_response_callback_cache.hpp>
 #include <vaxo/sdk/controllable_appliance_info.hpp>
 #include <vaxo/sdk/controllable_device_info.hpp>
+#include <vaxo/sdk/default_action.hpp>
+#include <vaxo/sdk/detectable_appliance_info.hpp>
+#include <vaxo/sdk/detectable_appliance_status.hpp>
+#include <vaxo/sdk/detectable_device_info.hpp>
+#include <vaxo/sdk/error_code.hpp>
+#include <vaxo/sdk/parser_result.hpp>
+#include <vaxo/sdk/timer_info.hpp>
+#include <vaxo/sdk/user_action.hpp>

@@ -17,20 +17,26 @@ constexpr std::uint64_t widen(std::int32_t value) noexcept {
 
 inline ParaStructure wordOf(std::int32_t value) noexcept { return ParaStructure(widen(value)); }
 
-// A colour lamp's word: the first four numbers as Red, Green, Blue and Bright, a fifth as W.
-// Fewer than four numbers give the word 0.
-inline ParaStructure colourWordOf(std::span<const std::int32_t> values) noexcept {
+// A colour lamp's word: the first four values as Red, Green, Blue and Bright, a fifth as W,
+// each made a 64-bit number by `toNumber`. Fewer than four values give the word 0.
+template <class T, class ToNumber>
+ParaStructure colourWordOf(std::span<const T> values, ToNumber toNumber) {
   ParaStructure word;
   if (values.size() >= 4) {
-    word.setColor(ParaStructure::RgbwType::Red, widen(values[0]));
-    word.setColor(ParaStructure::RgbwType::Green, widen(values[1]));
-    word.setColor(ParaStructure::RgbwType::Blue, widen(values[2]));
-    word.setColor(ParaStructure::RgbwType::Bright, widen(values[3]));
+    word.setColor(ParaStructure::RgbwType::Red, toNumber(values[0]));
+    word.setColor(ParaStructure::RgbwType::Green, toNumber(values[1]));
+    word.setColor(ParaStructure::RgbwType::Blue, toNumber(values[2]));
+    word.setColor(ParaStructure::RgbwType::Bright, toNumber(values[3]));
     if (values.size() >= 5) {
-      word.setColor(ParaStructure::RgbwType::W, widen(values[4]));
+      word.setColor(ParaStructure::RgbwType::W, toNumber(values[4]));
     }
   }
   return word;
+}
+
+// Reported numbers, widened as above.
+inline ParaStructure colourWordOf(std::span<const std::int32_t> values) noexcept {
+  return colourWordOf(values, widen);
 }
 
 } // namespace vaxo::detail
