@@ -4,6 +4,7 @@
 #include <vaxo/sdk/command.hpp>
 
 #include "sdk/command_defaults.hpp"
+#include "sdk/first_appearance.hpp"
 #include "sdk/para_word.hpp"
 
 #include <vaxo/creator/config_cmd_creator.hpp>
@@ -91,40 +92,31 @@ Command::ControlCmd::controlApplianceCmd(const ControllableApplianceInfo &info,
 std::vector<std::string> Command::ControlCmd::controlApplianceGroupCmd(
     const std::vector<ControllableApplianceInfo> &infoList, ControlAction controlAction) {
   struct TypeGroup {
-    DeviceTypeSet type;
+    DeviceTypeSet key;
     std::vector<std::int32_t> indexes;
   };
   struct Gateway {
-    std::string_view sn;
+    std::string_view key; // the serial
     std::vector<TypeGroup> types;
   };
   // A gateway counts from its first appliance, controllable or not; a type only from a
   // controllable one, which is the same thing since controllability is a property of the type.
   std::vector<Gateway> gateways;
   for (const ControllableApplianceInfo &info : infoList) {
-    auto gateway = std::find_if(gateways.begin(), gateways.end(),
-                                [&](const Gateway &g) { return g.sn == info.sn; });
-    if (gateway == gateways.end()) {
-      gateway = gateways.insert(gateways.end(), Gateway{info.sn, {}});
-    }
+    Gateway &gateway = detail::groupOf(gateways, std::string_view(info.sn));
     if (!Classify::isControllableDevice(info.devType)) {
       continue;
     }
-    auto group = std::find_if(gateway->types.begin(), gateway->types.end(),
-                              [&](const TypeGroup &g) { return g.type == info.devType; });
-    if (group == gateway->types.end()) {
-      group = gateway->types.insert(gateway->types.end(), TypeGroup{info.devType, {}});
-    }
-    if (std::find(group->indexes.begin(), group->indexes.end(), info.applianceIndex) ==
-        group->indexes.end()) {
-      group->indexes.push_back(info.applianceIndex);
+    std::vector<std::int32_t> &indexes = detail::groupOf(gateway.types, info.devType).indexes;
+    if (std::find(indexes.begin(), indexes.end(), info.applianceIndex) == indexes.end()) {
+      indexes.push_back(info.applianceIndex);
     }
   }
   std::vector<std::string> commands;
   for (const Gateway &gateway : gateways) {
     for (const TypeGroup &group : gateway.types) {
       commands.push_back(ControlCmdCreator::controlApplianceGroupOnOff(
-          gateway.sn, group.type, group.indexes, onFlag(controlAction), kCommandFactoryID,
+          gateway.key, group.key, group.indexes, onFlag(controlAction), kCommandFactoryID,
           kCommandVersion));
     }
   }
@@ -185,6 +177,16 @@ std::optional<std::string> Command::ControlCmd::irControlCmd(const ControllableA
   }
   return ControlCmdCreator::irControl(info.sn, info.devType, info.applianceIndex, irCmd, irIndex,
                                       kCommandFactoryID, kCommandVersion);
+}
+
+std::optional<std::string> Command::ControlCmd::activateDetectableApplianceCmd(
+    const DetectableApplianceInfo &detectableApplianceInfo) {
+  const auto &info = detectableApplianceInfo;
+  if (!info.devType || !info.applianceIndex || !Classify::isInputDetectDevice(*info.devType)) {
+    return std::nullopt;
+  }
+  return ControlCmdCreator::activateTrigger(info.sn, *info.applianceIndex, kCommandFactoryID,
+                                            kCommandVersion);
 }
 
 } // namespace vaxo

@@ -4,9 +4,11 @@
 #include <vaxo/sdk/command.hpp>
 
 #include "sdk/command_defaults.hpp"
+#include "sdk/condition_masks.hpp"
 #include "sdk/next_valid_timestamp.hpp"
 
 #include <vaxo/creator/timer_cmd_creator.hpp>
+#include <vaxo/kit/hex_tool_kit.hpp>
 
 namespace vaxo {
 namespace {
@@ -46,6 +48,30 @@ std::string Command::TimerCmd::modifyTimerV1Cmd(std::int32_t timerIndex,
 
 std::string Command::TimerCmd::deleteTimerV1Cmd(std::string_view sn, std::int32_t timerIndex) {
   return TimerCmdCreator::deleteTimerV1(sn, timerIndex, kCommandFactoryID, kCommandVersion);
+}
+
+std::string Command::TimerCmd::addTimerV2Cmd(
+    std::string_view sn, const std::vector<std::int32_t> &userActionIndexList,
+    const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList,
+    std::int64_t timestamp, bool enable, const WeekMask &weekMaskFromUserTimezone) {
+  const auto conditions = detail::conditionMasks(detectableApplianceStatusList);
+  return TimerCmdCreator::addTimerV2(sn, HexToolKit::indexListToBoolList(userActionIndexList),
+                                     conditions.triggerStatus, conditions.triggerMask, enable,
+                                     oneShotAdjusted(timestamp, weekMaskFromUserTimezone),
+                                     weekMaskFromUserTimezone, kCommandFactoryID, kCommandVersion);
+}
+
+std::string Command::TimerCmd::modifyTimerV2Cmd(
+    std::string_view sn, std::int32_t timerIndex,
+    const std::vector<std::int32_t> &userActionIndexList,
+    const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList,
+    std::int64_t timestamp, bool enable, const WeekMask &weekMaskFromUserTimezone) {
+  const auto conditions = detail::conditionMasks(detectableApplianceStatusList);
+  return TimerCmdCreator::modifyTimerV2(
+      sn, timerIndex, HexToolKit::indexListToBoolList(userActionIndexList),
+      conditions.triggerStatus, conditions.triggerMask, enable,
+      oneShotAdjusted(timestamp, weekMaskFromUserTimezone), weekMaskFromUserTimezone,
+      kCommandFactoryID, kCommandVersion);
 }
 
 std::string Command::TimerCmd::deleteTimerV2Cmd(std::string_view sn, std::int32_t timerIndex) {

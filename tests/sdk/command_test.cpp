@@ -3,16 +3,19 @@
 #include "sdk/next_valid_timestamp.hpp"
 #include "support/command_text.hpp"
 #include "support/enum_table.hpp"
+#include "support/test_data.hpp"
 
 #include <vaxo/creator/additions_and_deletions_cmd_creator.hpp>
 #include <vaxo/creator/config_cmd_creator.hpp>
 #include <vaxo/creator/control_cmd_creator.hpp>
 #include <vaxo/creator/gateway_cmd_creator.hpp>
 #include <vaxo/creator/get_info_cmd_creator.hpp>
+#include <vaxo/creator/linkage_cmd_creator.hpp>
 #include <vaxo/creator/timer_cmd_creator.hpp>
 
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,12 +25,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vaxo {
 namespace {
 
 using C = Command;
+using test::boolsAt;
 using D = DeviceTypeSet;
 using Action = Command::ControlCmd::ControlAction;
 constexpr auto kFirm = FactoryID::TAVORA_NEUTRAL;
@@ -35,12 +40,13 @@ constexpr auto kV2 = ProtocolVersion::V2;
 constexpr const char *kSn = "GW-7788";
 
 // A command opened from its L1 envelope, without the members drawn anew for every command (the
-// sequence number, and the clock's "time" of the full query).
-boost::json::object withoutDrawn(const std::string &framed) {
+// sequence number, and the clock's "time" of the full query), as compact JSON text: both
+// sides come from the same builder, so their members stand in the same order.
+std::string withoutDrawn(const std::string &framed) {
   boost::json::object command = boost::json::parse(test::commandJson(framed, kV2)).as_object();
   command.erase("seq");
   command.erase("time");
-  return command;
+  return boost::json::serialize(command);
 }
 
 // A high-level command is exactly what its builder gives for the expected values, the firm code
@@ -375,6 +381,150 @@ TEST(Command, GroupControlWithNothingControllableIsEmpty) {
   EXPECT_TRUE(C::ControlCmd::controlApplianceGroupCmd(none, Action::On).empty());
 }
 
+DetectableApplianceInfo detectable(std::optional<D> type, std::optional<std::int32_t> index) {
+  TriggerPara trigger;
+  trigger.inputDeviceType = type;
+  trigger.triggerIndex = index;
+  return DetectableApplianceInfo(kSn, trigger, std::nullopt, std::nullopt, std::nullopt);
+}
+
+TEST(Command, ActivateDetectableApplianceOnlyForInputDetectorsWithTypeAndIndex) {
+  const std::set<D> inputDetectors = {
+      D::RemoteController, D::SecurityController, D::EntranceGuard,
+      D::InfraredWarning,  D::FuelGasWarning,     D::ScenePanel_2D,
+      D::ScenePanel_6D,    D::ScenePanel_3D,      D::Scenepanel_1D,
+  };
+  for (const D type : values<D>()) {
+    SCOPED_TRACE(name(type));
+    const auto got = C::ControlCmd::activateDetectableApplianceCmd(detectable(type, 3));
+    ASSERT_EQ(got.has_value(), inputDetectors.contains(type));
+    if (got) {
+      expectSameCommand(*got, ControlCmdCreator::activateTrigger(kSn, 3, kFirm, kV2));
+    }
+  }
+  EXPECT_FALSE(C::ControlCmd::activateDetectableApplianceCmd(detectable(std::nullopt, 3)));
+  EXPECT_FALSE(
+      C::ControlCmd::activateDetectableApplianceCmd(detectable(D::RemoteController, std::nullopt)));
+}
+
+using Item = Command::LinkageCmd::UserActionInfoNew;
+using Added = Command::LinkageCmd::AddUserActionListCmdReturnType;
+
+Item item(D type, std::int32_t index, bool action, std::uint64_t para) {
+  return Item{type, index, action, ParaStructure(para)};
+}
+
+struct ExpectedAction {
+  D type;
+  std::vector<bool> actions;
+  std::vector<bool> appliances;
+  std::vector<std::int64_t> paras;
+  std::vector<bool> paraMask;
+};
+
+// Each result is the "addAction" of the expected lists for the detectable appliance's serial,
+// and carries the sequence number its command does.
+void expectActions(const std::vector<Added> &got, const std::vector<ExpectedAction> &want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].seq, test::seqOf(test::commandJson(got[i].cmd, kV2)));
+    const ExpectedAction &w = want[i];
+    expectSameCommand(got[i].cmd, LinkageCmdCreator::addAction(kSn, w.type, w.actions, w.appliances,
+                                                               w.paras, w.paraMask, kFirm, kV2)
+                                      .cmd);
+  }
+}
+
+// 16, 32, 48, 100 and 32 in bytes 0 to 4, and bytes 5 to 7 that no command may carry.
+constexpr std::uint64_t kColour = 0xAB'CD'EF'20'64'30'20'10;
+
+TEST(Command, AddUserActionListGroupsTheItemsByDeviceType) {
+  const auto sw = D::SonSW_3D;
+  const auto dim = D::SonDimmer_2D;
+  struct Case {
+    const char *what;
+    std::vector<Item> items;
+    std::vector<ExpectedAction> want;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"input detectors only",
+       {item(D::ScenePanel_3D, 0, true, 254), item(D::RemoteController, 1, false, 0)},
+       {}},
+      {"relays sorted by index; only the on/off word marks the parameter mask",
+       {item(sw, 2, true, 0), item(sw, 0, false, 254)},
+       {{sw, boolsAt(4, {2}), boolsAt(4, {0, 2}), {254, 0}, boolsAt(4, {0})}}},
+      {"a type that appears again joins its first group",
+       {item(sw, 1, true, 254), item(dim, 0, true, 40), item(sw, 0, false, 254),
+        item(D::EntranceGuard, 0, true, 254)},
+       {{sw, boolsAt(4, {1}), boolsAt(4, {0, 1}), {254, 254}, boolsAt(4, {0, 1})},
+        {dim, boolsAt(4, {0}), boolsAt(4, {0}), {40}, boolsAt(4, {0})}}},
+      {"dimmers: the parameter mask is the appliance mask, whatever the words",
+       {item(dim, 5, false, 254), item(dim, 1, true, 70)},
+       {{dim, boolsAt(8, {1}), boolsAt(8, {1, 5}), {70, 254}, boolsAt(8, {1, 5})}}},
+      {"repeated index: one mask bit, one word per item, in list order",
+       {item(sw, 1, true, 254), item(sw, 1, false, 7)},
+       {{sw, boolsAt(4, {1}), boolsAt(4, {1}), {254, 7}, boolsAt(4, {1})}}},
+      {"a word's bits go out as a signed number",
+       {item(D::SonCurtainLoc, 0, true, ~std::uint64_t{0})},
+       {{D::SonCurtainLoc, boolsAt(4, {0}), boolsAt(4, {0}), {-1}, boolsAt(4, {0})}}},
+      // Items still group by type first: the second RGBW item comes before the RGB one.
+      {"colour lamps: one command per item, in list order within their type",
+       {item(D::SonRGBWLED, 1, true, kColour), item(D::SonRGBLED, 1, true, kColour),
+        item(D::SonRGBWLED, 2, false, kColour)},
+       {{D::SonRGBWLED, boolsAt(4, {1}), boolsAt(4, {1}), {16, 32, 48, 100, 32}, boolsAt(4, {1})},
+        {D::SonRGBWLED, {false}, boolsAt(4, {2}), {16, 32, 48, 100, 32}, boolsAt(4, {2})},
+        {D::SonRGBLED, boolsAt(4, {1}), boolsAt(4, {1}), {16, 32, 48, 100}, boolsAt(4, {1})}}},
+  };
+  const auto trigger = detectable(D::SecurityController, 2);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    expectActions(C::LinkageCmd::addUserActionListCmd(trigger, c.items), c.want);
+  }
+}
+
+TEST(Command, BindUserActionsAndConditionsToATrigger) {
+  using L = LinkageCmdCreator;
+  const std::vector<DetectableApplianceStatus> conditions = {{2, true}, {0, false}};
+  const auto bound = C::LinkageCmd::bindUserActionListAndDetectableApplianceStatusListCmd(
+      detectable(D::InfraredWarning, 6), {3, 1}, conditions);
+  ASSERT_TRUE(bound);
+  expectSameCommand(*bound, L::setTriggerAction(kSn, 6, boolsAt(4, {1, 3}), boolsAt(4, {2}),
+                                                boolsAt(4, {0, 2}), kFirm, kV2));
+
+  // No device type is checked; empty lists give empty masks.
+  const auto empty = C::LinkageCmd::bindUserActionListAndDetectableApplianceStatusListCmd(
+      detectable(std::nullopt, 0), {}, {});
+  ASSERT_TRUE(empty);
+  expectSameCommand(*empty, L::setTriggerAction(kSn, 0, {}, {}, {}, kFirm, kV2));
+
+  EXPECT_FALSE(C::LinkageCmd::bindUserActionListAndDetectableApplianceStatusListCmd(
+      detectable(D::InfraredWarning, std::nullopt), {3}, conditions));
+}
+
+TEST(Command, UserActionRecordsCompareTheWordByItsBits) {
+  const Item a = item(D::SonSW_3D, 2, true, 254);
+  EXPECT_EQ(toString(a), "UserActionInfoNew(devTypeSet=SonSW_3D, applianceIndex=2, action=true, "
+                         "para=254)");
+  EXPECT_EQ(a, item(D::SonSW_3D, 2, true, 254));
+  const Item differing[] = {item(D::SonSW_2D, 2, true, 254), item(D::SonSW_3D, 1, true, 254),
+                            item(D::SonSW_3D, 2, false, 254), item(D::SonSW_3D, 2, true, 253)};
+  for (const Item &other : differing) {
+    SCOPED_TRACE(toString(other));
+    EXPECT_NE(a, other);
+  }
+  EXPECT_EQ(std::hash<Item>{}(a), std::hash<Item>{}(item(D::SonSW_3D, 2, true, 254)));
+  EXPECT_EQ((std::unordered_set<Item>{a, item(D::SonSW_3D, 2, true, 254), differing[3]}.size()),
+            2u);
+
+  const Added r{17, "$$$x###"};
+  EXPECT_EQ(toString(r), "AddUserActionListCmdReturnType(seq=17, cmd=$$$x###)");
+  EXPECT_EQ(r, (Added{17, "$$$x###"}));
+  EXPECT_NE(r, (Added{18, "$$$x###"}));
+  EXPECT_NE(r, (Added{17, "$$$y###"}));
+}
+
 // One day earlier than any clock this runs under, in epoch milliseconds (2001-09-09).
 constexpr std::int64_t kLongAgo = 1'000'000'000'000;
 
@@ -440,6 +590,63 @@ TEST(Command, ModifyTimerV1MovesAPastOneShotTime) {
         return TimerCmdCreator::modifyTimerV1(kSn, 2, D::MomSon, 1, true, true, moved, none, kFirm,
                                               kV2);
       });
+}
+
+TEST(Command, VersionTwoTimersMakeTheirMasksFromTheIndexLists) {
+  using T = TimerCmdCreator;
+  const std::vector<DetectableApplianceStatus> conditions = {{2, true}, {0, false}};
+  const std::vector<bool> actions = boolsAt(4, {1, 3});
+  const std::vector<bool> states = boolsAt(4, {2});
+  const std::vector<bool> triggers = boolsAt(4, {0, 2});
+  expectEachSameAsBuilder({
+      {"add",
+       [&] {
+         return C::TimerCmd::addTimerV2Cmd(kSn, {3, 1}, conditions, kLongAgo, true, mondays());
+       },
+       [&] {
+         return T::addTimerV2(kSn, actions, states, triggers, true, kLongAgo, mondays(), kFirm,
+                              kV2);
+       }},
+      {"add, nothing bound",
+       [&] { return C::TimerCmd::addTimerV2Cmd(kSn, {}, {}, kLongAgo, false, mondays()); },
+       [&] { return T::addTimerV2(kSn, {}, {}, {}, false, kLongAgo, mondays(), kFirm, kV2); }},
+      {"modify",
+       [&] {
+         return C::TimerCmd::modifyTimerV2Cmd(kSn, 4, {3, 1}, conditions, kLongAgo, false,
+                                              mondays());
+       },
+       [&] {
+         return T::modifyTimerV2(kSn, 4, actions, states, triggers, false, kLongAgo, mondays(),
+                                 kFirm, kV2);
+       }},
+  });
+}
+
+TEST(Command, VersionTwoTimersMoveAPastOneShotTime) {
+  using T = TimerCmdCreator;
+  const WeekMask none;
+  const std::vector<DetectableApplianceStatus> conditions = {{1, true}};
+  const std::vector<bool> one = boolsAt(4, {1});
+  {
+    SCOPED_TRACE("add");
+    expectMovedToNextOccurrence(
+        kLongAgo,
+        [&] { return C::TimerCmd::addTimerV2Cmd(kSn, {1}, conditions, kLongAgo, true, none); },
+        [&](std::int64_t moved) {
+          return T::addTimerV2(kSn, one, one, one, true, moved, none, kFirm, kV2);
+        });
+  }
+  {
+    SCOPED_TRACE("modify");
+    expectMovedToNextOccurrence(
+        kLongAgo,
+        [&] {
+          return C::TimerCmd::modifyTimerV2Cmd(kSn, 0, {1}, conditions, kLongAgo, true, none);
+        },
+        [&](std::int64_t moved) {
+          return T::modifyTimerV2(kSn, 0, one, one, one, true, moved, none, kFirm, kV2);
+        });
+  }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <vaxo/protocol/para_structure.hpp>
 #include <vaxo/protocol/week_mask.hpp>
 #include <vaxo/sdk/controllable_appliance_info.hpp>
+#include <vaxo/sdk/detectable_appliance_info.hpp>
+#include <vaxo/sdk/detectable_appliance_status.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -131,6 +133,54 @@ struct Command {
     static std::optional<std::string> irControlCmd(const ControllableApplianceInfo &info,
                                                    ParaStructure::IrCmd irCmd,
                                                    std::int32_t irIndex);
+
+    // Fires the trigger of an input detector, addressed by its trigger index. No value when the
+    // detectable appliance has no device type or no index, or is not an input detector.
+    static std::optional<std::string>
+    activateDetectableApplianceCmd(const DetectableApplianceInfo &detectableApplianceInfo);
+  };
+
+  // Automations: user actions, and the triggers that run them.
+  struct LinkageCmd {
+    LinkageCmd() = delete;
+
+    // One appliance's part of a user action: switch it on (`action` true) or off, with its
+    // parameter word (brightness, colour, position, infrared code, or the on/off marker
+    // ParaStructure::ParaAction::OnOff). Compares, hashes and prints the word by its bits.
+    struct UserActionInfoNew {
+      DeviceTypeSet devTypeSet = DeviceTypeSet::Unknown;
+      std::int32_t applianceIndex = 0;
+      bool action = false;
+      ParaStructure para;
+      VAXO_VALUE_RECORD(UserActionInfoNew, devTypeSet, applianceIndex, action, para)
+    };
+
+    // One "addAction" command with the sequence number it carries, for matching the gateway's
+    // acknowledgement.
+    struct AddUserActionListCmdReturnType {
+      std::int64_t seq = 0;
+      std::string cmd;
+      VAXO_VALUE_RECORD(AddUserActionListCmdReturnType, seq, cmd)
+    };
+
+    // The "addAction" commands that store the user actions described, all for the detectable
+    // appliance's gateway: one per device type in the order the types first appear, except that
+    // an RGB or RGBW lamp gets one per item, and input detectors none. Within a type the items
+    // go in ascending appliance index, each adding one parameter word; the parameter mask is the
+    // appliance mask for types whose words carry values (dimmers, colour-temperature lamps,
+    // curtains, infrared blasters), and otherwise marks the items whose word is the on/off
+    // marker. Only the detectable appliance's serial is read.
+    static std::vector<AddUserActionListCmdReturnType>
+    addUserActionListCmd(const DetectableApplianceInfo &detectableApplianceInfo,
+                         const std::vector<UserActionInfoNew> &bindApplianceInfoList);
+
+    // Binds the stored user actions of `userActionIndexList` and the trigger conditions of
+    // `detectableApplianceStatusList` to the detectable appliance's trigger. No value when the
+    // detectable appliance has no index; its device type is not checked.
+    static std::optional<std::string> bindUserActionListAndDetectableApplianceStatusListCmd(
+        const DetectableApplianceInfo &detectableApplianceInfo,
+        const std::vector<std::int32_t> &userActionIndexList,
+        const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList);
   };
 
   // Timers of both generations. `timestamp` is the timer's time in epoch milliseconds and
@@ -156,6 +206,20 @@ struct Command {
                                         const WeekMask &weekMaskFromUserTimezone);
 
     static std::string deleteTimerV1Cmd(std::string_view sn, std::int32_t timerIndex);
+
+    // Runs the stored user actions of `userActionIndexList` under the trigger states of
+    // `detectableApplianceStatusList`; a past one-shot time moves to its next occurrence.
+    static std::string
+    addTimerV2Cmd(std::string_view sn, const std::vector<std::int32_t> &userActionIndexList,
+                  const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList,
+                  std::int64_t timestamp, bool enable, const WeekMask &weekMaskFromUserTimezone);
+
+    // Replaces timer `timerIndex` as addTimerV2Cmd describes it.
+    static std::string
+    modifyTimerV2Cmd(std::string_view sn, std::int32_t timerIndex,
+                     const std::vector<std::int32_t> &userActionIndexList,
+                     const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList,
+                     std::int64_t timestamp, bool enable, const WeekMask &weekMaskFromUserTimezone);
 
     static std::string deleteTimerV2Cmd(std::string_view sn, std::int32_t timerIndex);
   };
