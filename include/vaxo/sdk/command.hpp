@@ -22,10 +22,10 @@ namespace vaxo {
 // objects the receive path handed it. Each function builds one command (a list of them where it
 // says so) with the firm code TAVORA_NEUTRAL and protocol version V2, so the text is in an L1
 // envelope and the secrets must have been configured. A function that returns std::optional
-// gives no value when the appliance's device type does not fit the command; that is its only
-// check. Of a result object only its serial, device type and indexes are read. Nothing is sent,
-// stored or logged, nothing is shared between calls, and an error a builder raises reaches the
-// caller unchanged.
+// gives no value when its result object does not fit the command (a device type the command
+// does not suit, or a trigger without index); nothing else is checked. Of a result object only
+// its serial, device type and indexes are read. Nothing is sent, stored or logged, nothing is
+// shared between calls, and an error a builder raises reaches the caller unchanged.
 struct Command {
   Command() = delete;
 
