@@ -62,6 +62,7 @@
 
 // sdk
 #include <vaxo/sdk/base_info.hpp>
+#include <vaxo/sdk/command.hpp>
 #include <vaxo/sdk/command_response_callback_cache.hpp>
 #include <vaxo/sdk/controllable_appliance_info.hpp>
 #include <vaxo/sdk/controllable_device_info.hpp>

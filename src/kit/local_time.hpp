@@ -19,6 +19,17 @@ struct CalendarTime {
   std::int64_t utcOffsetSeconds = 0; // positive east of UTC
 };
 
+// The instants at which a local date and time occurs in the system's current time zone. Most
+// occur once (earlier == later). One inside a daylight-saving overlap occurs twice: earlier is
+// the first pass (still in summer time), later the second. One inside a gap never occurs: both
+// are the instant the wall time gives under the offset in force before the gap, which lies
+// after the gap by as much as the wall time lies after the gap's start (02:30 in a gap from
+// 02:00 to 03:00 becomes 03:30).
+struct LocalInstants {
+  std::int64_t earlier = 0; // epoch seconds
+  std::int64_t later = 0;
+};
+
 struct LocalTime {
   LocalTime() = delete;
 
@@ -28,6 +39,13 @@ struct LocalTime {
 
   // The calendar fields of the instant in UTC (offset 0).
   static std::optional<CalendarTime> utcAt(std::int64_t epochSeconds);
+
+  // The instants of a local date and time. `day` may run past the end of its month (or below
+  // 1): it counts on into the next month (or back into the previous one), so the day after a
+  // date is its day + 1. No value when the platform cannot represent the instants.
+  static std::optional<LocalInstants> instantsOfLocal(std::int64_t year, std::int32_t month,
+                                                      std::int32_t day, std::int32_t hour,
+                                                      std::int32_t minute, std::int32_t second);
 
   // Whole seconds of an instant in milliseconds, rounded towards minus infinity, so that an
   // instant before 1970 falls into the second that contains it.

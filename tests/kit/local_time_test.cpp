@@ -85,5 +85,56 @@ TEST(LocalTime, MillisecondsFloorToSeconds) {
   }
 }
 
+// 2024 in central Europe: summer time starts on 31 March at 02:00 (to 03:00) and ends on
+// 27 October at 03:00 (back to 02:00).
+TEST(LocalTime, InstantsOfALocalTime) {
+  constexpr const char *kCet = "CET-1CEST,M3.5.0,M10.5.0/3";
+  struct Case {
+    const char *what;
+    const char *zone;
+    std::int32_t month, day, hour, minute;
+    std::int64_t earlier, later;
+  };
+  const Case cases[] = {
+      {"winter", kCet, 1, 15, 12, 0, 1'705'316'400, 1'705'316'400},
+      {"summer", kCet, 7, 1, 12, 0, 1'719'828'000, 1'719'828'000},
+      {"gap: 02:30 is read as winter time, 03:30 summer time", kCet, 3, 31, 2, 30, 1'711'848'600,
+       1'711'848'600},
+      {"just after the gap", kCet, 3, 31, 3, 0, 1'711'846'800, 1'711'846'800},
+      {"overlap: summer pass, then winter pass", kCet, 10, 27, 2, 30, 1'729'989'000, 1'729'992'600},
+      {"day past the month's end counts on", kCet, 2, 30, 12, 0, 1'709'290'800, 1'709'290'800},
+      {"day past the year's end", "<+0530>-5:30", 12, 32, 0, 0, 1'735'669'800, 1'735'669'800},
+      {"west of UTC", "<-05>5", 3, 31, 2, 30, 1'711'870'200, 1'711'870'200},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TimeZoneGuard zone(c.zone);
+    const auto got = detail::LocalTime::instantsOfLocal(2024, c.month, c.day, c.hour, c.minute, 0);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->earlier, c.earlier);
+    EXPECT_EQ(got->later, c.later);
+  }
+}
+
+// glibc's mktime resolves an overlap by the guess its previous call left behind; the helper
+// must give the same answer whatever came before.
+TEST(LocalTime, OverlapDoesNotDependOnEarlierCalls) {
+  test::TimeZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  for (const std::int32_t monthBefore : {1, 7, 1}) {
+    SCOPED_TRACE(monthBefore);
+    ASSERT_TRUE(detail::LocalTime::instantsOfLocal(2024, monthBefore, 1, 12, 0, 0));
+    const auto got = detail::LocalTime::instantsOfLocal(2024, 10, 27, 2, 30, 0);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->earlier, 1'729'989'000);
+    EXPECT_EQ(got->later, 1'729'992'600);
+  }
+}
+
+TEST(LocalTime, InstantsOfAnImpossibleMonthAreNone) {
+  test::TimeZoneGuard zone("UTC0");
+  EXPECT_FALSE(detail::LocalTime::instantsOfLocal(2024, 0, 1, 0, 0, 0));
+  EXPECT_FALSE(detail::LocalTime::instantsOfLocal(2024, 13, 1, 0, 0, 0));
+}
+
 } // namespace
 } // namespace vaxo

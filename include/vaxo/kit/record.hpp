@@ -47,6 +47,17 @@
 
 namespace vaxo {
 
+// A field type without value semantics of its own (a parameter word, which the library compares
+// by identity everywhere else) takes part in a record through the value it holds: specialise
+// RecordFieldValue<T> with `static V get(const T &)`, and the record compares, hashes and writes
+// that value in the field's place. The specialisation must be visible wherever the record is.
+template <class T> struct RecordFieldValue;
+
+template <class T>
+concept HasRecordFieldValue = requires(const T &value) {
+  RecordFieldValue<T>::get(value);
+};
+
 template <class R>
 concept ValueRecord =
     std::is_class_v<R> && boost::describe::has_describe_members<R>::value && requires {
@@ -78,7 +89,9 @@ template <ValueRecord R> std::size_t recordHash(const R &record) noexcept {
 // A missing value hashes as 0 and a list as the 31-combination of its elements started at 1,
 // so nested values follow the same rule as the record's own fields.
 template <class T> std::size_t valueHash(const T &value) noexcept {
-  if constexpr (ValueRecord<T>) {
+  if constexpr (HasRecordFieldValue<T>) {
+    return valueHash(RecordFieldValue<T>::get(value));
+  } else if constexpr (ValueRecord<T>) {
     return recordHash(value);
   } else if constexpr (IsOptional<T>::value) {
     return value ? valueHash(*value) : 0u;
@@ -93,12 +106,21 @@ template <class T> std::size_t valueHash(const T &value) noexcept {
   }
 }
 
+template <class T> bool fieldEquals(const T &a, const T &b) {
+  if constexpr (HasRecordFieldValue<T>) {
+    return RecordFieldValue<T>::get(a) == RecordFieldValue<T>::get(b);
+  } else {
+    return a == b;
+  }
+}
+
 } // namespace detail
 
 template <ValueRecord R> bool recordEquals(const R &a, const R &b) {
   bool equal = true;
-  boost::mp11::mp_for_each<detail::RecordFields<R>>(
-      [&](auto field) { equal = equal && a.*field.pointer == b.*field.pointer; });
+  boost::mp11::mp_for_each<detail::RecordFields<R>>([&](auto field) {
+    equal = equal && detail::fieldEquals(a.*field.pointer, b.*field.pointer);
+  });
   return equal;
 }
 
@@ -190,7 +212,9 @@ enum class RecordForm { Text, Json };
 template <RecordForm Form, class T> void appendValue(std::string &out, const T &value) {
   constexpr bool json = Form == RecordForm::Json;
   constexpr std::string_view separator = json ? "," : ", ";
-  if constexpr (ValueRecord<T>) {
+  if constexpr (HasRecordFieldValue<T>) {
+    appendValue<Form>(out, RecordFieldValue<T>::get(value));
+  } else if constexpr (ValueRecord<T>) {
     if constexpr (json) {
       out.push_back('{');
     } else {

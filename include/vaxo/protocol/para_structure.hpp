@@ -74,6 +74,15 @@ private:
   std::uint64_t raw_;
 };
 
+// Declared in full in kit/record.hpp: how a field type takes part in a value record.
+template <class T> struct RecordFieldValue;
+
+// A value record that holds a word (a user action's part) compares, hashes and prints it by
+// its 64 bits.
+template <> struct RecordFieldValue<ParaStructure> {
+  static std::uint64_t get(const ParaStructure &para) noexcept { return para.getRawValue(); }
+};
+
 VAXO_ENUM_TRAITS_WITH_RAW(ParaStructure::RgbwType, std::int32_t, false, VAXO_RGBW_TYPE_ENTRIES);
 VAXO_ENUM_TRAITS_PLAIN(ParaStructure::IrValueType, VAXO_IR_VALUE_TYPE_ENTRIES);
 VAXO_ENUM_TRAITS_WITH_RAW(ParaStructure::IrCmd, std::int32_t, false, VAXO_IR_CMD_ENTRIES);
