@@ -52,5 +52,6 @@
 #include <vaxo/creator/util.hpp>
 
 // parser
+#include <vaxo/parser/protocol_parser.hpp>
 
 // sdk
