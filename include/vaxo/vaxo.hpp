@@ -53,5 +53,6 @@
 
 // parser
 #include <vaxo/parser/protocol_parser.hpp>
+#include <vaxo/parser/stick_package_handler.hpp>
 
 // sdk
