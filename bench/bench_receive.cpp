@@ -245,8 +245,15 @@ int main(int argc, char **argv) {
   FdBuf buffer(report);
   std::ostream out(&buffer);
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+  // On a shared machine the load changes during a run; interleaving the repetitions of all
+  // benchmarks spreads that over the measured rows and their references alike. A flag given on
+  // the command line comes later and wins.
+  std::vector<char *> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
     return 1;
   }
   RatioReporter reporter;
