@@ -4,35 +4,20 @@
 #include <vaxo/protocol/trigger_para.hpp>
 #include <vaxo/protocol/user_action_para.hpp>
 
+#include "json_input.hpp"
 #include "kit/json_reader.hpp"
-
-#include <boost/json/parse.hpp>
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
-#include <string_view>
 
-namespace {
-
-template <class F> void documentedErrorsOnly(F &&read) {
-  try {
-    read();
-  } catch (const std::invalid_argument &) {
-  } catch (const std::out_of_range &) {
-  }
-}
-
-} // namespace
+using vaxo::fuzz::documentedErrorsOnly;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char *>(data), size);
-  boost::system::error_code ec;
-  const auto value = boost::json::parse(text, ec);
-  if (ec || !value.is_object()) {
+  const auto input = vaxo::fuzz::jsonObjectOf(data, size);
+  if (!input) {
     return 0;
   }
-  const auto &object = value.get_object();
+  const auto &object = *input;
 
   documentedErrorsOnly([&] {
     vaxo::DevicePara para;

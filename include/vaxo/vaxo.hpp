@@ -59,6 +59,8 @@
 #include <vaxo/creator/util.hpp>
 
 // parser
+#include <vaxo/parser/protocol_parser.hpp>
+#include <vaxo/parser/stick_package_handler.hpp>
 
 // sdk
 #include <vaxo/sdk/base_info.hpp>

@@ -1,11 +1,10 @@
 #include "kit/utf8.hpp"
 
 #include <cstddef>
+#include <cstring>
 
 namespace vaxo::detail {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool isContinuation(std::uint8_t b) { return (b & 0xC0u) == 0x80u; }
 
@@ -48,42 +47,66 @@ constexpr Lead leadOf(std::uint8_t lead) {
   return {0, 0, 0};
 }
 
-std::string convert(const std::uint8_t *data, std::size_t size) {
-  std::string out;
-  out.reserve(size);
-  std::size_t pos = 0;
-  while (pos < size) {
-    // Runs of ASCII are the common case and are copied in one piece.
-    std::size_t run = pos;
-    while (run < size && data[run] < 0x80u) {
-      ++run;
-    }
-    out.append(reinterpret_cast<const char *>(data + pos), run - pos);
-    pos = run;
-    if (pos == size) {
+// The first position at or after `pos` that holds a byte above 0x7F, or `size`. Received text is
+// mostly ASCII, so eight bytes are tested at a time.
+std::size_t skipAscii(const std::uint8_t *data, std::size_t pos, std::size_t size) {
+  constexpr std::uint64_t highBits = 0x8080808080808080u;
+  while (pos + 8 <= size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + pos, sizeof word);
+    if ((word & highBits) != 0) {
       break;
     }
-    const Lead lead = leadOf(data[pos]);
-    if (lead.length == 0) {
-      out.append(kReplacement);
-      ++pos;
-      continue;
+    pos += 8;
+  }
+  while (pos < size && data[pos] < 0x80u) {
+    ++pos;
+  }
+  return pos;
+}
+
+Utf8Run runAt(const std::uint8_t *data, std::size_t size) {
+  std::size_t pos = 0;
+  while (true) {
+    pos = skipAscii(data, pos, size);
+    if (pos == size) {
+      return {Utf8Run::Kind::WellFormed, pos};
     }
+    const Lead lead = leadOf(data[pos]);
     // Count how many bytes of the sequence are well-formed so far; a shortfall means the bytes
-    // read up to there form one maximal subpart and are replaced together.
+    // read up to there form one maximal subpart.
     std::size_t good = 1;
-    if (pos + 1 < size && data[pos + 1] >= lead.secondLow && data[pos + 1] <= lead.secondHigh) {
+    if (lead.length != 0 && pos + 1 < size && data[pos + 1] >= lead.secondLow &&
+        data[pos + 1] <= lead.secondHigh) {
       good = 2;
       while (good < lead.length && pos + good < size && isContinuation(data[pos + good])) {
         ++good;
       }
     }
     if (good == lead.length) {
-      out.append(reinterpret_cast<const char *>(data + pos), good);
-    } else {
-      out.append(kReplacement);
+      pos += good;
+      continue;
     }
-    pos += good;
+    if (pos > 0) {
+      return {Utf8Run::Kind::WellFormed, pos};
+    }
+    const bool cutOff = lead.length != 0 && good == size;
+    return {cutOff ? Utf8Run::Kind::Truncated : Utf8Run::Kind::IllFormed, good};
+  }
+}
+
+std::string convert(const std::uint8_t *data, std::size_t size) {
+  std::string out;
+  out.reserve(size);
+  std::size_t pos = 0;
+  while (pos < size) {
+    const Utf8Run run = runAt(data + pos, size - pos);
+    if (run.kind == Utf8Run::Kind::WellFormed) {
+      out.append(reinterpret_cast<const char *>(data + pos), run.length);
+    } else {
+      out.append(kReplacementCharacter);
+    }
+    pos += run.length;
   }
   return out;
 }
@@ -96,6 +119,10 @@ std::string textFromBytes(std::span<const std::uint8_t> bytes) {
 
 std::string textFromBytes(std::string_view bytes) {
   return convert(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+}
+
+Utf8Run nextUtf8Run(std::string_view bytes) noexcept {
+  return runAt(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }
 
 } // namespace vaxo::detail

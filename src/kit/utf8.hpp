@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,5 +19,18 @@ inline std::span<const std::uint8_t> bytesOf(std::string_view text) noexcept {
 // boundary would otherwise turn into replacement characters.
 std::string textFromBytes(std::span<const std::uint8_t> bytes);
 std::string textFromBytes(std::string_view bytes);
+
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// One step of the repair, for callers that repair text as it arrives: the front of the bytes is
+// a run of well-formed text (kept as it is), one maximal ill-formed subpart (one U+FFFD), or a
+// sequence that is well-formed so far but cut off by the end of the bytes, which further bytes
+// may complete (one U+FFFD when none follow).
+struct Utf8Run {
+  enum class Kind { WellFormed, IllFormed, Truncated };
+  Kind kind;
+  std::size_t length; // at least 1 for non-empty bytes
+};
+Utf8Run nextUtf8Run(std::string_view bytes) noexcept;
 
 } // namespace vaxo::detail

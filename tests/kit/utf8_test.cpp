@@ -59,6 +59,8 @@ TEST(TextFromBytes, ReplacesEachMaximalSubpart) {
       {"F4 8F BF BF", "\xF4\x8F\xBF\xBF"}, // U+10FFFF
       {"DF BF 41", "\xDF\xBF"
                    "A"},
+      {"80 00 41", r + std::string(1, '\0') + "A"}, // the byte after a stray one is kept
+      {"F5 00", r + std::string(1, '\0')},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.input);
@@ -93,6 +95,32 @@ TEST(TextFromBytes, OutputIsAlwaysWellFormed) {
     }
     const std::string once = textFromBytes(bytes);
     EXPECT_EQ(textFromBytes(std::string_view(once)), once);
+  }
+}
+
+TEST(NextUtf8Run, TellsTextFromBadAndCutSequences) {
+  using Kind = Utf8Run::Kind;
+  struct Case {
+    const char *input;
+    Kind kind;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"41 C2 80 42 E2 82", Kind::WellFormed, 4}, // up to the sequence that is cut
+      {"E2 82", Kind::Truncated, 2},
+      {"F0 9F 98", Kind::Truncated, 3},
+      {"E2 41", Kind::IllFormed, 1},
+      {"ED A0 80", Kind::IllFormed, 1}, // a surrogate fails at its second byte
+      {"F5", Kind::IllFormed, 1},       // never a lead, even at the end
+      {"80", Kind::IllFormed, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.input);
+    const auto bytes = bytesFromHex(c.input);
+    const auto run =
+        nextUtf8Run(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+    EXPECT_EQ(run.kind, c.kind);
+    EXPECT_EQ(run.length, c.length);
   }
 }
 

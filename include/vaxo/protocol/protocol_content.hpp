@@ -12,6 +12,8 @@
 #include <vaxo/protocol/trigger_para.hpp>
 #include <vaxo/protocol/user_action_para.hpp>
 
+#include <boost/json/fwd.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -70,6 +72,34 @@ struct ProtocolContent {
   std::optional<TimerContent> timerContent;
   std::optional<OutputDevContent> outputDevContent;
   std::optional<InputDevContent> inputDevContent;
+
+  // The four decoders of a received message. Each builds its part afresh from the keys it knows,
+  // ignores every other key, and stores the part only as its last step, replacing the part held
+  // before. Reads are strict: an absent key leaves its field unset; a value of the wrong JSON
+  // kind (null included, except under "sn", "seq", "serviceDomain", "hardwareID", "fwPath",
+  // "confVer" and "failure") raises std::invalid_argument, a number outside its range
+  // std::out_of_range. A name or code that its enumeration lacks, and a mask with a bad hex
+  // digit, leave the field unset. Nothing is caught: after an error the part is not stored.
+
+  // "sn", "seq", "cmd", "serviceDomain", "protocolVersion", "factoryID", "productionID",
+  // "hardwareID", "fwPath", "fwVersion", "confVer", "failure".
+  void parseBaseInfo(const boost::json::object &jsonObject);
+
+  // "outputDeviceInstalled", and one DevicePara for every top-level key that is the wire text of
+  // a device type with a numeric code, in the message's key order; a device key whose value is
+  // not an object raises std::invalid_argument.
+  void parseOutputDeviceContent(const boost::json::object &jsonObject);
+
+  // The input-device masks, "ver", "inputDeviceIndex", the triggers of "trigger" and the user
+  // actions; which of the last two are read depends on baseContent's command, so call it after
+  // parseBaseInfo. A trigger-setting acknowledgement adds the message itself as one more
+  // trigger; "addActionAck" gives the message itself as the one user action, "getActionAck" the
+  // lists of "userAction"; other commands take no user action. Both lists are always set.
+  void parseInputDeviceContent(const boost::json::object &jsonObject);
+
+  // "timerInstalled", the version-1 timers of "timer" and the version-2 timers of "timerPara";
+  // each list stays unset when its key is absent.
+  void parseTimerContent(const boost::json::object &jsonObject);
 
   // Moves the finished container, parts and all, into its frozen handle; nothing reachable
   // through the handle can be changed. Parts never set stay absent.

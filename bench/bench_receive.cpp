@@ -1,0 +1,275 @@
+// The receive front: a stream of gateway reports through StickPackageHandler::split and
+// ProtocolParser::parse, beside a bare boost::json::parse of the same bodies, in messages per
+// second; and one large frame arriving in 1 KiB chunks beside the same frame in one chunk. The two
+// ratios are printed at the end from the fastest and the median repetition.
+//
+// The library logs to standard output (a frame cut by a chunk gives a retry line on every split),
+// so standard output is sent to /dev/null while the benchmarks run and the report is written to
+// the original standard output.
+#include <vaxo/parser/protocol_parser.hpp>
+#include <vaxo/parser/stick_package_handler.hpp>
+
+#include <benchmark/benchmark.h>
+#include <boost/json/parse.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A report of a gateway with six device types, triggers and timers: 1.5 KiB of compact JSON.
+constexpr std::string_view kReport =
+    R"({"sn":"GW-00012345","seq":SEQ,"cmd":"getAck","serviceDomain":"lan.example",)"
+    R"("protocolVersion":1,"factoryID":123456,"productionID":101,"hardwareID":3,)"
+    R"("fwPath":"/fw/gw-2.10.7.bin","fwVersion":"2.10.7","confVer":12,"failure":0,)"
+    R"("outputDeviceInstalled":"80010000012",)"
+    R"("mom_son":{"rfInstall":"1","onlineStatus":"1","rlyStatus":"5","ledStatus":"7",)"
+    R"("onOffStatus":"24","powerOnStatus":[1,0,2],"ver":"1.0.4"},)"
+    R"("sonDimmer_2D":{"rfInstall":"F","onlineStatus":"B","rlyStatus":"A5",)"
+    R"("brightPercent":[80,40,100,25,60,75,10,90],"brightPercentMask":"FF",)"
+    R"("turnOnMode":[0,1,0,1,0,1,0,1],"minBrightPercent":[5,5,5,5,10,10,10,10],"ver":"1.3.2"},)"
+    R"("sonRGBWLED":{"rfInstall":"3","onlineStatus":"2","rlyStatus":"1","para":[-1,1684111615],)"
+    R"("paraMask":"3","brightPercent":[80,40],"ver":"1.2.0"},)"
+    R"("sonTempLED":{"rfInstall":"1","onlineStatus":"1","rlyStatus":"1","para":[25600],)"
+    R"("paraMask":"1","brightPercent":[60],"ver":"1.1.0"},)"
+    R"("sonCurtain_1D":{"rfInstall":"1","onlineStatus":"1","curtainAction":[2],"curtainMask":"1",)"
+    R"("ver":"1.0.1"},)"
+    R"("sonOutlet_1D_E":{"rfInstall":"1","onlineStatus":"1","rlyStatus":"1","power":[1250],)"
+    R"("ver":"1.0.9"},)"
+    R"("inputDeviceInstalled":"3","ver":"3.1.2","triggerStatus":"5","noDisableTrigger":"1",)"
+    R"("triggerInstalled":"F","trigger":[[0,201,0,0,3,0,1,1,1,30],[0,201,1,0,12,0,0,0,2,0],)"
+    R"([1,204,2,0,48,0,2,1,4,5],[1,204,3,0,192,0,0,1,8,60]],"inputDeviceIndex":2,)"
+    R"("actionInstalled":"FF","timerInstalled":"F","timer":["1,18C5A3B2C00,7F,1,1,5,7",)"
+    R"("2,18C5A3B2C00,3E,1,10,3,3","3,18C5A4A0E00,41,0,2B,1,1","4,18C5A5A8E00,7F,1,24,1,1"],)"
+    R"("timerPara":[[5,1,1701388800000,62,3,0,1,1],[6,1,1701392400000,65,12,0,0,3]]})";
+
+constexpr int kMessages = 64;
+
+std::vector<std::string> bodies() {
+  std::vector<std::string> out;
+  for (int i = 0; i < kMessages; ++i) {
+    std::string body(kReport);
+    body.replace(body.find("SEQ"), 3, std::to_string(305419896 + i));
+    out.push_back(std::move(body));
+  }
+  return out;
+}
+
+// One chunk per frame, as a gateway writes its reports, or the whole stream cut every
+// `chunkBytes` bytes, as TCP may deliver it.
+std::vector<std::string> reportChunks(std::size_t chunkBytes) {
+  std::vector<std::string> chunks;
+  std::string stream;
+  for (const auto &body : bodies()) {
+    std::string frame = "$$$";
+    frame.append(body).append("###");
+    stream += frame;
+    chunks.push_back(std::move(frame));
+  }
+  if (chunkBytes == 0) {
+    return chunks;
+  }
+  chunks.clear();
+  for (std::size_t at = 0; at < stream.size(); at += chunkBytes) {
+    chunks.push_back(stream.substr(at, chunkBytes));
+  }
+  return chunks;
+}
+
+void bareParse(benchmark::State &state) {
+  const auto texts = bodies();
+  for (auto _ : state) {
+    for (const auto &text : texts) {
+      auto value = boost::json::parse(text);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+void splitAndDecode(benchmark::State &state, std::size_t chunkBytes) {
+  const auto chunks = reportChunks(chunkBytes);
+  vaxo::StickPackageHandler handler;
+  for (auto _ : state) {
+    for (const auto &chunk : chunks) {
+      for (const auto &object : handler.split(chunk)) {
+        auto content = vaxo::ProtocolParser::parse(object);
+        benchmark::DoNotOptimize(content);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+// The two halves on their own: the splitting with the reading of the JSON text, and the decoding
+// of objects already read.
+void splitAlone(benchmark::State &state) {
+  const auto chunks = reportChunks(0);
+  vaxo::StickPackageHandler handler;
+  for (auto _ : state) {
+    for (const auto &chunk : chunks) {
+      auto objects = handler.split(chunk);
+      benchmark::DoNotOptimize(objects);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+void decodeAlone(benchmark::State &state) {
+  std::vector<boost::json::object> objects;
+  for (const auto &body : bodies()) {
+    objects.push_back(boost::json::parse(body).as_object());
+  }
+  for (auto _ : state) {
+    for (const auto &object : objects) {
+      auto content = vaxo::ProtocolParser::parse(object);
+      benchmark::DoNotOptimize(content);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+// A 256 KiB frame: a report listing many version-1 timers.
+std::string largeFrameText() {
+  std::string frame = R"($$${"sn":"GW-00012345","seq":1,"cmd":"getAck","timer":[)";
+  for (int i = 0; frame.size() < 256 * 1024 - 64; ++i) {
+    frame.append(i == 0 ? "\"" : ",\"").append(std::to_string(i % 100));
+    frame.append(",18C5A3B2C00,7F,1,1,5,7\"");
+  }
+  return frame + "]}###";
+}
+
+void largeFrame(benchmark::State &state, std::size_t chunkBytes) {
+  const std::string frame = largeFrameText();
+  std::vector<std::string> chunks;
+  for (std::size_t at = 0; at < frame.size(); at += chunkBytes) {
+    chunks.push_back(frame.substr(at, chunkBytes));
+  }
+  vaxo::StickPackageHandler handler;
+  for (auto _ : state) {
+    for (const auto &chunk : chunks) {
+      auto objects = handler.split(chunk);
+      benchmark::DoNotOptimize(objects);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.size()));
+}
+
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
+void repeated(benchmark::internal::Benchmark *b) {
+  b->Repetitions(12)->ComputeStatistics("min", fastest)->DisplayAggregatesOnly(true);
+}
+
+BENCHMARK(bareParse)->Apply(repeated);
+BENCHMARK_CAPTURE(splitAndDecode, oneChunkPerFrame, std::size_t{0})->Apply(repeated);
+BENCHMARK_CAPTURE(splitAndDecode, tcpCut1460, std::size_t{1460})->Apply(repeated);
+BENCHMARK(splitAlone)->Apply(repeated);
+BENCHMARK(decodeAlone)->Apply(repeated);
+BENCHMARK_CAPTURE(largeFrame, oneChunk, std::size_t{1} << 30)->Apply(repeated);
+BENCHMARK_CAPTURE(largeFrame, chunks1KiB, std::size_t{1024})->Apply(repeated);
+
+// Writes to a file descriptor, so that the report reaches the standard output of the start.
+class FdBuf : public std::streambuf {
+public:
+  explicit FdBuf(int fd) : fd_(fd) {}
+
+protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) {
+      return 0;
+    }
+    const char ch = static_cast<char>(c);
+    return ::write(fd_, &ch, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char *s, std::streamsize n) override {
+    std::streamsize done = 0;
+    while (done < n) {
+      const auto written = ::write(fd_, s + done, static_cast<std::size_t>(n - done));
+      if (written <= 0) {
+        break;
+      }
+      done += written;
+    }
+    return done;
+  }
+
+private:
+  int fd_;
+};
+
+// Keeps the real time per nanosecond of the aggregate runs, to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const auto &run : runs) {
+      if (run.run_type == Run::RT_Aggregate) {
+        times_[run.run_name.function_name][run.aggregate_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printRatio(std::ostream &os, const std::string &name, const std::string &measured,
+                  const std::string &reference) {
+    os << name << ":";
+    for (const char *statistic : {"min", "median"}) {
+      const auto m = times_[measured][statistic];
+      const auto r = times_[reference][statistic];
+      os << " " << statistic << " " << (r > 0 ? m / r : 0.0);
+    }
+    os << "\n";
+  }
+
+private:
+  std::map<std::string, std::map<std::string, double>> times_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const int report = ::dup(STDOUT_FILENO);
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  if (report < 0 || devNull < 0 || ::dup2(devNull, STDOUT_FILENO) < 0) {
+    std::perror("bench_receive: redirecting standard output");
+    return 1;
+  }
+  FdBuf buffer(report);
+  std::ostream out(&buffer);
+
+  // On a shared machine the load changes during a run; interleaving the repetitions of all
+  // benchmarks spreads that over the measured rows and their references alike. A flag given on
+  // the command line comes later and wins.
+  std::vector<char *> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    return 1;
+  }
+  RatioReporter reporter;
+  reporter.SetOutputStream(&out);
+  reporter.SetErrorStream(&out);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  out << "\nratios of real time (goal: decode 1.25, chunked 2.0)\n";
+  reporter.printRatio(out, "split + decode / bare parse, one chunk per frame",
+                      "splitAndDecode/oneChunkPerFrame", "bareParse");
+  reporter.printRatio(out, "split + decode / bare parse, cut every 1460 bytes",
+                      "splitAndDecode/tcpCut1460", "bareParse");
+  reporter.printRatio(out, "split alone / bare parse", "splitAlone", "bareParse");
+  reporter.printRatio(out, "decode alone / bare parse", "decodeAlone", "bareParse");
+  reporter.printRatio(out, "256 KiB frame in 1 KiB chunks / in one chunk", "largeFrame/chunks1KiB",
+                      "largeFrame/oneChunk");
+  out.flush();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace vaxo {
+
+namespace detail {
+class FrameSplitter;
+}
+
+// Cuts the text that one gateway connection delivers, in chunks cut anywhere, into its messages.
+// A message stands as "@@@" or "$$$", a JSON object and "###"; text before the marker is ignored,
+// and "@@@" anywhere in a frame is taken before "$$$". What a chunk leaves unfinished is carried
+// over and joined with the next chunk, so one handler serves one stream only.
+//
+// Rules the gateway and callers rely on:
+// - a frame at the end of a chunk whose object is already complete is returned at once; the
+//   "###" that follows later adds nothing;
+// - a frame that does not read as a JSON object is logged and dropped, or carried over when it is
+//   the last one of the chunk; a frame without a marker is dropped, with a log line when it is
+//   the last one of the chunk. A trailing "$", "$$", "@" or "@@" is kept, as it may begin the
+//   marker of the next chunk;
+// - "###" inside a JSON string ends the frame there;
+// - ill-formed UTF-8 in a frame becomes U+FFFD before the frame is read;
+// - a frame longer than kMaxFrameBytes is dropped with a log line, so a stream that never ends a
+//   frame cannot grow memory without bound.
+//
+// Log lines echo at most the first 1 KiB of a frame and then the count of bytes left out.
+class StickPackageHandler {
+public:
+  // Far above any gateway message.
+  static constexpr std::size_t kMaxFrameBytes = std::size_t{1} << 20;
+
+  StickPackageHandler();
+  ~StickPackageHandler();
+  StickPackageHandler(const StickPackageHandler &) = delete;
+  StickPackageHandler &operator=(const StickPackageHandler &) = delete;
+
+  // Appends the chunk to the stream and returns the objects it completed, in stream order. Splits
+  // from several threads run one at a time, each chunk appended whole. Bad input never raises;
+  // should memory run out, the carried text is dropped and the error passed on.
+  std::vector<boost::json::object> split(std::string_view revMessage);
+
+private:
+  std::mutex mutex_;
+  std::unique_ptr<detail::FrameSplitter> splitter_;
+};
+
+} // namespace vaxo

@@ -1,0 +1,150 @@
+// The decoders of ProtocolContent. They belong to the receive path, which is why they live here
+// and not beside the container: they read with the strict reader and the record readers only.
+#include <vaxo/protocol/device_type_util.hpp>
+#include <vaxo/protocol/protocol_content.hpp>
+#include <vaxo/protocol/protocol_key.hpp>
+
+#include "kit/json_reader.hpp"
+#include "protocol/para_reading.hpp"
+
+#include <boost/json/object.hpp>
+
+#include <string>
+#include <utility>
+
+namespace vaxo {
+namespace {
+
+using detail::JsonNull;
+using detail::JsonReader;
+using detail::readMask;
+
+using NumberLists = std::vector<std::vector<std::int64_t>>;
+
+// A code or name that the enumeration lacks leaves the field unset, as an absent key does.
+template <VaxoLookupEnum E, class Raw>
+std::optional<E> entryOf(const boost::json::object &json, ProtocolKey key) {
+  if (const auto value = JsonReader::read<Raw>(json, key)) {
+    return fromRaw<E>(*value);
+  }
+  return std::nullopt;
+}
+
+// A version text always gives a record, 0.0.0 where the text does not read as one.
+std::optional<FirmwareVersion> versionOf(const boost::json::object &json, ProtocolKey key) {
+  const auto text = JsonReader::read<std::string>(json, key);
+  if (!text) {
+    return std::nullopt;
+  }
+  FirmwareVersion version;
+  version.initialFromString(*text);
+  return version;
+}
+
+bool isTriggerSettingAck(Cmd cmd) {
+  return cmd == Cmd::SetTriggerActionAck || cmd == Cmd::SetTriggerDefaultActionAck ||
+         cmd == Cmd::SetTriggerDelayAck;
+}
+
+} // namespace
+
+void ProtocolContent::parseBaseInfo(const boost::json::object &json) {
+  BaseContent base;
+  base.sn = JsonReader::read<std::string>(json, ProtocolKey::Sn, JsonNull::NoValue);
+  base.seq = JsonReader::read<std::int64_t>(json, ProtocolKey::Seq, JsonNull::NoValue);
+  base.cmd = entryOf<Cmd, std::string>(json, ProtocolKey::Cmd);
+  base.serviceDomain =
+      JsonReader::read<std::string>(json, ProtocolKey::ServiceDomain, JsonNull::NoValue);
+  base.protocolVersion = entryOf<ProtocolVersion, std::int32_t>(json, ProtocolKey::ProtocolVersion);
+  base.factoryID = entryOf<FactoryID, std::int32_t>(json, ProtocolKey::FactoryID);
+  base.productionID = entryOf<ProductionID, std::int32_t>(json, ProtocolKey::ProductionID);
+  base.hardwareID =
+      JsonReader::read<std::int32_t>(json, ProtocolKey::HardwareID, JsonNull::NoValue);
+  base.fwPath = JsonReader::read<std::string>(json, ProtocolKey::FwPath, JsonNull::NoValue);
+  base.fwVersion = versionOf(json, ProtocolKey::FwVersion);
+  base.confVer = JsonReader::read<std::int32_t>(json, ProtocolKey::ConfVer, JsonNull::NoValue);
+  base.failure = JsonReader::read<std::int32_t>(json, ProtocolKey::Failure, JsonNull::NoValue);
+  baseContent = std::move(base);
+}
+
+void ProtocolContent::parseOutputDeviceContent(const boost::json::object &json) {
+  OutputDevContent output;
+  readMask(json, ProtocolKey::OutputDeviceInstalled, output.outputDeviceInstalled);
+  auto &devices = output.devParaMap.emplace();
+  for (const auto &member : json) {
+    const std::string_view key = member.key();
+    // Only types with a numeric code are devices; "unknown" has none.
+    if (!DeviceTypeUtil::findDeviceTypeNumber(key)) {
+      continue;
+    }
+    const auto type = fromRaw<DeviceTypeSet>(key);
+    if (!type) {
+      continue;
+    }
+    const auto &device = detail::decodeJsonObject(member.value(), detail::JsonPath{key});
+    // Read in place: should the read fail, the whole part is dropped anyway.
+    devices.emplace_back(*type, DevicePara{}).second.initialFromRaw(device, *type);
+  }
+  outputDevContent = std::move(output);
+}
+
+void ProtocolContent::parseInputDeviceContent(const boost::json::object &json) {
+  InputDevContent input;
+  readMask(json, ProtocolKey::InputDeviceInstalled, input.inputDeviceInstalled);
+  input.ver = versionOf(json, ProtocolKey::Ver);
+  readMask(json, ProtocolKey::TriggerStatus, input.triggerStatus);
+  readMask(json, ProtocolKey::NoDisableTrigger, input.noDisableTrigger);
+  readMask(json, ProtocolKey::TriggerInstalled, input.triggerInstalled);
+
+  // No base part, or no command it knows: the plain lists only.
+  const Cmd *cmd = baseContent && baseContent->cmd ? &*baseContent->cmd : nullptr;
+
+  auto &triggers = input.triggerParaList.emplace();
+  if (const auto lists = JsonReader::read<NumberLists>(json, ProtocolKey::Trigger)) {
+    triggers.reserve(lists->size() + 1);
+    for (const auto &list : *lists) {
+      triggers.emplace_back().initialFromRawList(list);
+    }
+  }
+  if (cmd != nullptr && isTriggerSettingAck(*cmd)) {
+    triggers.emplace_back().initialFromRawJsonObject(json);
+  }
+
+  input.inputDeviceIndex = JsonReader::read<std::int32_t>(json, ProtocolKey::InputDeviceIndex);
+  readMask(json, ProtocolKey::ActionInstalled, input.actionInstalled);
+
+  auto &actions = input.userActionParaList.emplace();
+  if (cmd != nullptr && *cmd == Cmd::AddActionAck) {
+    actions.emplace_back().initialFromRawJsonObject(json);
+  } else if (cmd != nullptr && *cmd == Cmd::GetActionAck) {
+    if (const auto lists = JsonReader::read<NumberLists>(json, ProtocolKey::UserAction)) {
+      actions.reserve(lists->size());
+      for (const auto &list : *lists) {
+        actions.emplace_back().initialFromRawList(list);
+      }
+    }
+  }
+  inputDevContent = std::move(input);
+}
+
+void ProtocolContent::parseTimerContent(const boost::json::object &json) {
+  TimerContent timers;
+  readMask(json, ProtocolKey::TimerInstalled, timers.timerInstalled);
+  if (const auto texts = JsonReader::read<std::vector<std::string>>(json, ProtocolKey::Timer)) {
+    auto &list = timers.timerParaV1List.emplace();
+    list.reserve(texts->size());
+    for (const auto &text : *texts) {
+      list.emplace_back().initialFromRaw(text);
+    }
+  }
+  if (const auto lists = JsonReader::read<NumberLists>(json, ProtocolKey::TimerPara)) {
+    auto &list = timers.timerParaV2List.emplace();
+    list.reserve(lists->size());
+    for (const auto &numbers : *lists) {
+      list.emplace_back().initialFromRawList(numbers);
+    }
+  }
+  timerContent = std::move(timers);
+}
+
+} // namespace vaxo

@@ -1,0 +1,363 @@
+#include "parser/frame_splitter.hpp"
+
+#include <vaxo/kit/vaxo_logger.hpp>
+#include <vaxo/parser/stick_package_handler.hpp>
+#include <vaxo/protocol/protocol_comm.hpp>
+
+#include "kit/exception_line.hpp"
+#include "kit/log_format.hpp"
+#include "kit/utf8.hpp"
+
+#include <boost/system/system_error.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+namespace vaxo::detail {
+namespace {
+
+constexpr std::string_view kDropLine = "RecPackageHandler : 无效包，丢弃 : ";
+constexpr std::string_view kRetryLine = "RecPackageHandler : 无效包，等待下一包处理 : ";
+
+constexpr std::string_view kLan = raw(ProtocolComm::LanPrefix);
+constexpr std::string_view kWan = raw(ProtocolComm::WanPrefix);
+constexpr std::string_view kSuffix = raw(ProtocolComm::Suffix);
+
+// The scan keeps runs of one character instead of text, which holds because every marker is
+// three times the same character.
+constexpr bool isTripled(std::string_view marker) {
+  return marker.size() == 3 && marker[0] == marker[1] && marker[1] == marker[2];
+}
+static_assert(isTripled(kLan) && isTripled(kWan) && isTripled(kSuffix));
+
+constexpr auto npos = std::string_view::npos;
+
+// Where `marker` first ends in the text made of `run` marker characters followed by `bytes`: the
+// offset in `bytes` just behind it, or npos.
+std::size_t markerEnd(std::string_view bytes, std::string_view marker, std::size_t run) {
+  const std::size_t missing = marker.size() - run;
+  if (run > 0 && bytes.substr(0, missing) == marker.substr(0, missing)) {
+    return missing;
+  }
+  const auto at = bytes.find(marker);
+  return at == npos ? npos : at + marker.size();
+}
+
+// The run of `c` at the end of the text made of `run` times `c` followed by `bytes`, as far as a
+// marker scan needs it (two at most).
+std::size_t trailingRun(std::string_view bytes, char c, std::size_t run) {
+  const auto last = bytes.find_last_not_of(c);
+  const std::size_t length = last == npos ? run + bytes.size() : bytes.size() - last - 1;
+  return std::min<std::size_t>(length, 2);
+}
+
+// The error without the place in Boost's sources where it arose, which would only clutter the
+// line.
+boost::system::system_error jsonError(const boost::json::error_code &ec) {
+  return boost::system::system_error(boost::json::error_code(ec.value(), ec.category()));
+}
+
+// The lines of the errors that come again and again (a frame still open is logged on every split
+// until it is complete), written once.
+const std::string &unfinishedLine(bool complete) {
+  static const std::string incomplete = exceptionLine(jsonError(boost::json::error::incomplete));
+  static const std::string extraData = exceptionLine(jsonError(boost::json::error::extra_data));
+  return complete ? extraData : incomplete;
+}
+
+const std::string &notObjectLine() {
+  static const std::string line =
+      exceptionLine(std::invalid_argument("the frame body is not a JSON object"));
+  return line;
+}
+
+std::string line(std::string_view prefix, std::string_view text) {
+  std::string out;
+  out.reserve(prefix.size() + text.size());
+  out.append(prefix);
+  out.append(text);
+  return out;
+}
+
+} // namespace
+
+FrameSplitter::FrameSplitter() { echo_.reserve(kEchoBytes); }
+
+void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::object> &out) {
+  std::size_t pos = 0;
+  if (pendingHashes_ > 0) {
+    // The "#" held back at the end of the last chunk either begin a "###" with the first bytes
+    // of this one, or are text of the frame after all.
+    const std::size_t missing = kSuffix.size() - pendingHashes_;
+    std::size_t leading = 0;
+    while (leading < missing && leading < chunk.size() && chunk[leading] == kSuffix[0]) {
+      ++leading;
+    }
+    if (leading == missing) {
+      pendingHashes_ = 0;
+      endFrame(out);
+    } else if (leading == chunk.size()) {
+      pendingHashes_ += leading;
+      endSplit(out);
+      return;
+    } else {
+      const std::size_t hashes = pendingHashes_ + leading;
+      pendingHashes_ = 0;
+      appendToFrame(kSuffix.substr(0, hashes));
+    }
+    pos = leading;
+  }
+  for (auto cut = chunk.find(kSuffix, pos); cut != npos; cut = chunk.find(kSuffix, pos)) {
+    appendToFrame(chunk.substr(pos, cut - pos));
+    endFrame(out);
+    pos = cut + kSuffix.size();
+  }
+  const auto rest = chunk.substr(pos);
+  const auto lastText = rest.find_last_not_of(kSuffix[0]);
+  const std::size_t hashes = lastText == npos ? rest.size() : rest.size() - lastText - 1;
+  appendToFrame(rest.substr(0, rest.size() - hashes));
+  pendingHashes_ = hashes;
+  endSplit(out);
+}
+
+std::size_t FrameSplitter::carriedBytes() const noexcept {
+  return skipping_ ? 0 : frameBytes_ + pendingHashes_;
+}
+
+void FrameSplitter::reset() noexcept { clearFrame(); }
+
+void FrameSplitter::appendToFrame(std::string_view bytes) {
+  if (bytes.empty() || skipping_) {
+    return;
+  }
+  if (echo_.size() < kEchoBytes) {
+    echo_.append(bytes.substr(0, kEchoBytes - echo_.size()));
+  }
+  frameBytes_ += bytes.size();
+
+  // "@@@" anywhere in the frame wins over "$$$", even once a body behind "$$$" is being read.
+  std::size_t bodyStart = npos;
+  if (marker_ != Marker::Lan) {
+    bodyStart = markerEnd(bytes, kLan, lanRun_);
+    if (bodyStart != npos) {
+      startBody(Marker::Lan);
+    } else if (marker_ == Marker::None) {
+      bodyStart = markerEnd(bytes, kWan, wanRun_);
+      if (bodyStart != npos) {
+        startBody(Marker::Wan);
+      }
+    }
+  }
+  if (bodyStart != npos) {
+    feedBody(bytes.substr(bodyStart));
+  } else if (marker_ != Marker::None) {
+    feedBody(bytes);
+  }
+  lanRun_ = trailingRun(bytes, kLan[0], lanRun_);
+  wanRun_ = trailingRun(bytes, kWan[0], wanRun_);
+
+  if (marker_ != Marker::None && frameBytes_ > StickPackageHandler::kMaxFrameBytes) {
+    dropOversizedFrame();
+  }
+}
+
+void FrameSplitter::startBody(Marker marker) {
+  marker_ = marker;
+  failure_ = Failure::None;
+  heldUtf8Size_ = 0;
+  // The objects are built in the default storage: each is then a plain value the caller may keep,
+  // change or hand to another thread. (A shared arena per object measured slower here, since a
+  // shared storage makes the destructor walk the whole tree anyway.)
+  parser_.reset();
+}
+
+void FrameSplitter::feedBody(std::string_view bytes) {
+  if (failure_ != Failure::None) {
+    return;
+  }
+  // Ill-formed UTF-8 would make the reader refuse the whole frame; it becomes U+FFFD instead,
+  // and a sequence cut between two chunks is joined first.
+  if (heldUtf8Size_ > 0 && !bytes.empty()) {
+    std::array<char, 7> joined{};
+    const std::size_t taken = std::min<std::size_t>(bytes.size(), 3);
+    std::copy_n(heldUtf8_.begin(), heldUtf8Size_, joined.begin());
+    std::copy_n(bytes.begin(), taken, joined.begin() + static_cast<std::ptrdiff_t>(heldUtf8Size_));
+    const std::string_view view(joined.data(), heldUtf8Size_ + taken);
+    const Utf8Run run = nextUtf8Run(view);
+    if (run.kind == Utf8Run::Kind::Truncated) {
+      std::copy(view.begin(), view.end(), heldUtf8_.begin());
+      heldUtf8Size_ = view.size();
+      return;
+    }
+    writeBody(run.kind == Utf8Run::Kind::WellFormed ? view.substr(0, run.length)
+                                                    : kReplacementCharacter);
+    bytes.remove_prefix(run.length - heldUtf8Size_);
+    heldUtf8Size_ = 0;
+  }
+  while (!bytes.empty()) {
+    const Utf8Run run = nextUtf8Run(bytes);
+    switch (run.kind) {
+    case Utf8Run::Kind::WellFormed:
+      writeBody(bytes.substr(0, run.length));
+      break;
+    case Utf8Run::Kind::IllFormed:
+      writeBody(kReplacementCharacter);
+      break;
+    case Utf8Run::Kind::Truncated:
+      std::copy_n(bytes.begin(), run.length, heldUtf8_.begin());
+      heldUtf8Size_ = run.length;
+      break;
+    }
+    bytes.remove_prefix(run.length);
+  }
+}
+
+void FrameSplitter::writeBody(std::string_view text) {
+  if (failure_ != Failure::None) {
+    return;
+  }
+  boost::json::error_code ec;
+  parser_.write(text.data(), text.size(), ec);
+  if (ec) {
+    failure_ = Failure::Json;
+    error_ = ec;
+  }
+}
+
+void FrameSplitter::endFrame(std::vector<boost::json::object> &out) {
+  // A frame without a marker, and an empty one, go without a line.
+  if (!skipping_ && marker_ != Marker::None) {
+    if (heldUtf8Size_ > 0) {
+      heldUtf8Size_ = 0;
+      writeBody(kReplacementCharacter);
+    }
+    if (failure_ == Failure::None) {
+      boost::json::error_code ec;
+      parser_.finish(ec);
+      if (ec) {
+        failure_ = Failure::Json;
+        error_ = ec;
+      } else {
+        take(out);
+      }
+    }
+    if (failure_ != Failure::None) {
+      logRetry();
+    }
+  }
+  clearFrame();
+}
+
+void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
+  const std::size_t size = frameBytes_ + pendingHashes_;
+  if (skipping_ || size == 0) {
+    return;
+  }
+  if (marker_ == Marker::None) {
+    // A trailing "$", "$$", "@" or "@@" may be the start of the next chunk's marker.
+    const std::size_t keep = pendingHashes_ > 0 ? 0 : std::max(wanRun_, lanRun_);
+    const char kept = wanRun_ > 0 ? kWan[0] : kLan[0];
+    if (size > keep) {
+      VaxoLogger::d(line(kDropLine, echo(size - keep)));
+    }
+    clearFrame();
+    if (keep > 0) {
+      echo_.assign(keep, kept);
+      frameBytes_ = keep;
+      (kept == kWan[0] ? wanRun_ : lanRun_) = keep;
+    }
+    return;
+  }
+  if (size > StickPackageHandler::kMaxFrameBytes) {
+    dropOversizedFrame();
+    return;
+  }
+  // A complete object is taken before its "###" arrives.
+  if (failure_ == Failure::None && pendingHashes_ == 0 && heldUtf8Size_ == 0 && parser_.done()) {
+    take(out);
+    if (failure_ == Failure::None) {
+      clearFrame();
+      return;
+    }
+  }
+  logRetry();
+}
+
+void FrameSplitter::take(std::vector<boost::json::object> &out) {
+  boost::json::value value = parser_.release();
+  if (auto *object = value.if_object()) {
+    out.push_back(std::move(*object));
+  } else {
+    failure_ = Failure::NotObject;
+  }
+}
+
+void FrameSplitter::dropOversizedFrame() {
+  VaxoLogger::d(line(kDropLine, echo(frameBytes_ + pendingHashes_)));
+  clearFrame();
+  skipping_ = true;
+}
+
+void FrameSplitter::logRetry() {
+  switch (failure_) {
+  case Failure::Json:
+    printExceptionLine(jsonError(error_));
+    break;
+  case Failure::NotObject:
+    LogFormat::writeLine(notObjectLine());
+    break;
+  case Failure::None:
+    // Not wrong yet, only unfinished: a complete value followed by held-back bytes, or a value
+    // still open.
+    LogFormat::writeLine(unfinishedLine(parser_.done()));
+    break;
+  }
+  VaxoLogger::d(line(kRetryLine, echo(frameBytes_ + pendingHashes_)));
+}
+
+void FrameSplitter::clearFrame() noexcept {
+  frameBytes_ = 0;
+  echo_.clear();
+  wanRun_ = 0;
+  lanRun_ = 0;
+  pendingHashes_ = 0;
+  marker_ = Marker::None;
+  failure_ = Failure::None;
+  error_ = {};
+  heldUtf8Size_ = 0;
+  skipping_ = false;
+  // Releases the arena of a body left unfinished.
+  parser_.reset();
+}
+
+std::string FrameSplitter::echo(std::size_t size) const {
+  std::string shown = echo_;
+  if (echo_.size() == frameBytes_) {
+    shown.append(std::min(pendingHashes_, kEchoBytes - shown.size()), kSuffix[0]);
+  }
+  shown.resize(std::min(shown.size(), size));
+  if (shown.size() < size) {
+    // A character cut by the limit counts as left out rather than turning into U+FFFD.
+    for (std::size_t back = 1; back <= 3 && back <= shown.size(); ++back) {
+      const std::size_t at = shown.size() - back;
+      if (static_cast<unsigned char>(shown[at]) >= 0xC0) {
+        if (nextUtf8Run(std::string_view(shown).substr(at)).kind == Utf8Run::Kind::Truncated) {
+          shown.resize(at);
+        }
+        break;
+      }
+    }
+  }
+  std::string text = textFromBytes(shown);
+  if (const std::size_t leftOut = size - shown.size(); leftOut > 0) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, leftOut).ptr;
+    text += " [";
+    text.append(digits, end);
+    text += " more bytes]";
+  }
+  return text;
+}
+
+} // namespace vaxo::detail

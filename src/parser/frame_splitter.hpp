@@ -1,0 +1,71 @@
+#pragma once
+
+// The state machine behind StickPackageHandler, without the lock.
+//
+// Every byte of the stream is looked at once: the frame that is still open is not kept as text
+// but as the state of an incremental JSON parser fed with its body, so a large frame arriving in
+// small chunks costs time in proportion to the chunks. Only what the rules need is kept besides:
+// the first bytes of the frame for the log lines, its length, the trailing runs of marker
+// characters, up to two "#" that may begin a "###", and up to three bytes of a UTF-8 sequence cut
+// between chunks.
+
+#include <boost/json/error.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/stream_parser.hpp>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vaxo::detail {
+
+class FrameSplitter {
+public:
+  static constexpr std::size_t kEchoBytes = 1024;
+
+  FrameSplitter();
+
+  // Appends the objects that the chunk completes to `out`.
+  void split(std::string_view chunk, std::vector<boost::json::object> &out);
+
+  // Bytes of the stream carried over to the next split: never more than the frame cap.
+  std::size_t carriedBytes() const noexcept;
+
+  // Forgets the carried text.
+  void reset() noexcept;
+
+private:
+  enum class Marker { None, Wan, Lan };
+  enum class Failure { None, Json, NotObject };
+
+  void appendToFrame(std::string_view bytes);
+  void startBody(Marker marker);
+  void feedBody(std::string_view bytes);
+  void writeBody(std::string_view text);
+  void endFrame(std::vector<boost::json::object> &out);
+  void endSplit(std::vector<boost::json::object> &out);
+  void take(std::vector<boost::json::object> &out);
+  void dropOversizedFrame();
+  void logRetry();
+  void clearFrame() noexcept;
+  std::string echo(std::size_t size) const;
+
+  boost::json::stream_parser parser_;
+
+  // The open frame.
+  std::size_t frameBytes_ = 0;    // raw bytes, up to and excluding pendingHashes_
+  std::string echo_;              // its first kEchoBytes raw bytes
+  std::size_t wanRun_ = 0;        // "$" at its end
+  std::size_t lanRun_ = 0;        // "@" at its end
+  std::size_t pendingHashes_ = 0; // "#" at its end, held back: they may begin a "###"
+  Marker marker_ = Marker::None;
+  Failure failure_ = Failure::None;
+  boost::json::error_code error_;
+  std::array<char, 4> heldUtf8_{}; // a sequence cut at the end of the last bytes fed
+  std::size_t heldUtf8Size_ = 0;
+  bool skipping_ = false; // the frame outgrew the cap and is dropped up to its "###"
+};
+
+} // namespace vaxo::detail

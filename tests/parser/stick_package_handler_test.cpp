@@ -1,0 +1,415 @@
+#include <vaxo/parser/stick_package_handler.hpp>
+
+#include "kit/exception_line.hpp"
+#include "kit/utf8.hpp"
+#include "parser/frame_splitter.hpp"
+#include "support/captured_lines.hpp"
+
+#include <boost/json/error.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/system/system_error.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vaxo {
+namespace {
+
+const std::string kRetry = "RecPackageHandler : 无效包，等待下一包处理 : ";
+const std::string kDrop = "RecPackageHandler : 无效包，丢弃 : ";
+
+std::string jsonErrorLine(boost::json::error e) {
+  return detail::exceptionLine(boost::system::system_error(boost::json::make_error_code(e)));
+}
+const std::string kIncomplete = jsonErrorLine(boost::json::error::incomplete);
+const std::string kExtraData = jsonErrorLine(boost::json::error::extra_data);
+const std::string kNotObject = "std::invalid_argument: the frame body is not a JSON object";
+
+std::string retry(const std::string &piece) { return kRetry + piece; }
+std::string drop(const std::string &piece) { return kDrop + piece; }
+
+// The objects of one split as their JSON texts, joined by blanks.
+std::string texts(const std::vector<boost::json::object> &objects) {
+  std::string out;
+  for (const auto &object : objects) {
+    out += out.empty() ? "" : " ";
+    out += boost::json::serialize(object);
+  }
+  return out;
+}
+
+struct SplitCase {
+  const char *name;
+  std::vector<std::string> chunks;
+  std::vector<std::string> objects; // per split
+  std::vector<std::string> lines;   // of all splits, in order
+};
+
+const SplitCase kCases[] = {
+    {"empty chunk", {""}, {""}, {}},
+    {"two frames in one chunk", {R"($$${"a":1}###$$${"b":2}###)"}, {R"({"a":1} {"b":2})"}, {}},
+    {"frame cut inside its text",
+     {R"($$${"a":)", "1}###"},
+     {"", R"({"a":1})"},
+     {kIncomplete, retry(R"($$${"a":)")}},
+    {"complete object before its ###", {R"($$${"a":1})", "###"}, {R"({"a":1})", ""}, {}},
+    {"chunk ends with a whole marker",
+     {"$$$", R"({"a":1}###)"},
+     {"", R"({"a":1})"},
+     {kIncomplete, retry("$$$")}},
+    {"chunk ends inside a marker", {R"({"x":0}###$$)", R"(${"a":1}###)"}, {"", R"({"a":1})"}, {}},
+    {"text before a cut marker is dropped, the marker part kept",
+     {"noise@@", R"(@{"a":1}###)"},
+     {"", R"({"a":1})"},
+     {drop("noise")}},
+    {"a kept $ that never becomes a marker", {"$", "x"}, {"", ""}, {drop("$x")}},
+    // The echoed line break ends the captured line early.
+    {"line break after the last ###", {"$$${}###\n"}, {"{}"}, {drop(""), ""}},
+    {"text before a marker is ignored", {"\r\nnoise$$${}###"}, {"{}"}, {}},
+    {"@@@ inside the text of a $$$ frame wins",
+     {R"($$${"a":"@@@"}###)"},
+     {""},
+     {kIncomplete, retry(R"($$${"a":"@@@"})")}},
+    {"@@@ behind $$$ starts the body", {"x$$$@@@{}###"}, {"{}"}, {}},
+    {"@@@ in a later chunk starts the body again",
+     {R"($$${"a":1)", R"(@@@{"b":2}###)"},
+     {"", R"({"b":2})"},
+     {kIncomplete, retry(R"($$${"a":1)")}},
+    {"### inside a string cuts the message",
+     {R"($$${"a":"x###y"}###)"},
+     {""},
+     {kIncomplete, retry(R"($$${"a":"x)")}},
+    {"array body", {"$$$[1]###"}, {""}, {kNotObject, retry("$$$[1]")}},
+    {"number body", {"$$$5###"}, {""}, {kNotObject, retry("$$$5")}},
+    {"array body at the end of a chunk is carried over",
+     {"$$$[1]", "###"},
+     {"", ""},
+     {kNotObject, retry("$$$[1]"), kNotObject, retry("$$$[1]")}},
+    {"an earlier piece that fails is logged and dropped",
+     {"$$${###$$${}###"},
+     {"{}"},
+     {kIncomplete, retry("$$${")}},
+    {"held-back # that are text after all",
+     {R"($$${"a":"#)", R"(#"}###)"},
+     {"", R"({"a":"##"})"},
+     {kIncomplete, retry(R"($$${"a":"#)")}},
+    {"held-back # that begin a ###",
+     {R"($$${"a":"##)", R"(#x"}###)"},
+     {"", ""},
+     {kIncomplete, retry(R"($$${"a":"##)"), kIncomplete, retry(R"($$${"a":")")}},
+    {"complete object followed by ## at the end of a chunk",
+     {"$$${}##", "#"},
+     {"", "{}"},
+     {kExtraData, retry("$$${}##")}},
+    {"ill-formed UTF-8 becomes U+FFFD",
+     {"$$${\"a\":\"\xFF\"}###"},
+     {"{\"a\":\"\xEF\xBF\xBD\"}"},
+     {}},
+    {"UTF-8 sequence cut between chunks",
+     {"$$${\"a\":\"\xE2\x82", "\xAC\"}###"},
+     {"", "{\"a\":\"\xE2\x82\xAC\"}"},
+     {kIncomplete, retry("$$${\"a\":\"\xEF\xBF\xBD")}},
+    {"log lines show ill-formed bytes as U+FFFD", {"\xFF"}, {""}, {drop("\xEF\xBF\xBD")}},
+};
+
+TEST(StickPackageHandler, SplitsAsTheRulesSay) {
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    StickPackageHandler handler;
+    std::vector<std::string> objects;
+    testing::internal::CaptureStdout();
+    for (const auto &chunk : c.chunks) {
+      objects.push_back(texts(handler.split(chunk)));
+    }
+    EXPECT_EQ(test::capturedLines(testing::internal::GetCapturedStdout()), c.lines);
+    EXPECT_EQ(objects, c.objects);
+  }
+}
+
+// Frames with both markers, noise before a marker, marker and suffix characters inside the
+// text, multi-byte characters, blanks behind an object and a trailing line break.
+const std::string kStream = "$$$"
+                            R"({"sn":"A1","seq":1,"note":"a$$b@@c##d"})"
+                            "###"
+                            "noise@@@"
+                            "{\"sn\":\"A1\",\"seq\":2,\"name\":\"K\xC3\xBC"
+                            "che \xE2\x82\xAC \xF0\x9F\x92\xA1\"} "
+                            "###"
+                            "\r\n$$$"
+                            R"({"sn":"A1","seq":3,"mom_son":{"rlyStatus":"5"}})"
+                            "###\n";
+
+std::vector<boost::json::object> expectedObjects() {
+  return {boost::json::parse(R"({"sn":"A1","seq":1,"note":"a$$b@@c##d"})").as_object(),
+          boost::json::parse("{\"sn\":\"A1\",\"seq\":2,\"name\":\"K\xC3\xBC"
+                             "che \xE2\x82\xAC \xF0\x9F\x92\xA1\"}")
+              .as_object(),
+          boost::json::parse(R"({"sn":"A1","seq":3,"mom_son":{"rlyStatus":"5"}})").as_object()};
+}
+
+std::vector<boost::json::object> splitAt(const std::vector<std::size_t> &cuts) {
+  StickPackageHandler handler;
+  std::vector<boost::json::object> all;
+  std::size_t from = 0;
+  for (const auto cut : cuts) {
+    for (auto &object : handler.split(std::string_view(kStream).substr(from, cut - from))) {
+      all.push_back(std::move(object));
+    }
+    from = cut;
+  }
+  for (auto &object : handler.split(std::string_view(kStream).substr(from))) {
+    all.push_back(std::move(object));
+  }
+  return all;
+}
+
+TEST(StickPackageHandler, SameObjectsHoweverTheStreamIsCut) {
+  const auto expected = expectedObjects();
+  testing::internal::CaptureStdout(); // the lines differ with the cut
+  for (std::size_t cut = 0; cut <= kStream.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(splitAt({cut}), expected);
+  }
+  std::mt19937 random(17);
+  for (int round = 0; round < 500; ++round) {
+    std::vector<std::size_t> cuts(std::uniform_int_distribution<std::size_t>(2, 12)(random));
+    for (auto &cut : cuts) {
+      cut = std::uniform_int_distribution<std::size_t>(0, kStream.size())(random);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    SCOPED_TRACE(testing::PrintToString(cuts));
+    EXPECT_EQ(splitAt(cuts), expected);
+  }
+  std::vector<std::size_t> everyByte(kStream.size());
+  std::iota(everyByte.begin(), everyByte.end(), std::size_t{0});
+  EXPECT_EQ(splitAt(everyByte), expected);
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(StickPackageHandler, RepairsUtf8AlikeWhereverTheChunksAreCut) {
+  // Whole, cut and ill-formed sequences side by side.
+  const std::string text = "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x92\xA1\xE2\x82x\xF0\x9F\x98\x80\x80"
+                           "\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80\xE2\xFF\xC3";
+  const std::string frame = "$$${\"a\":\"" + text + "\"}###";
+  const auto expected = boost::json::parse("{\"a\":\"" + detail::textFromBytes(text) + "\"}");
+  testing::internal::CaptureStdout();
+  for (std::size_t cut = 0; cut <= frame.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    StickPackageHandler handler;
+    auto objects = handler.split(std::string_view(frame).substr(0, cut));
+    for (auto &object : handler.split(std::string_view(frame).substr(cut))) {
+      objects.push_back(std::move(object));
+    }
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0], expected.as_object());
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+// The rules written the plain way: the carried text kept whole, cut and read again on every
+// split. The handler must give the same objects and the same drop and retry lines for any bytes
+// cut anywhere (the exception lines before the retry lines may name other errors).
+class PlainSplitter {
+public:
+  std::vector<boost::json::object> split(std::string_view chunk, std::vector<std::string> &lines) {
+    buffer_.append(chunk);
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+      const auto cut = buffer_.find("###", from);
+      pieces.push_back(buffer_.substr(from, cut == std::string::npos ? cut : cut - from));
+      if (cut == std::string::npos) {
+        break;
+      }
+      from = cut + 3;
+    }
+    std::string next;
+    std::vector<boost::json::object> objects;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::string &piece = pieces[i];
+      const bool last = i + 1 == pieces.size();
+      auto marker = piece.find("@@@");
+      if (marker == std::string::npos) {
+        marker = piece.find("$$$");
+      }
+      if (piece.empty()) {
+        continue;
+      }
+      if (marker == std::string::npos) {
+        if (last) {
+          std::size_t keep = 0;
+          for (const char *prefix : {"$$", "@@", "$", "@"}) {
+            if (keep == 0 && piece.ends_with(prefix)) {
+              keep = std::strlen(prefix);
+            }
+          }
+          if (piece.size() > keep) {
+            lines.push_back(drop(detail::textFromBytes(piece.substr(0, piece.size() - keep))));
+          }
+          next = piece.substr(piece.size() - keep);
+        }
+        continue;
+      }
+      boost::system::error_code ec;
+      auto value = boost::json::parse(detail::textFromBytes(piece.substr(marker + 3)), ec);
+      if (!ec && value.is_object()) {
+        objects.push_back(std::move(value.as_object()));
+      } else {
+        lines.push_back(retry(detail::textFromBytes(piece)));
+        next = last ? piece : next;
+      }
+    }
+    buffer_ = next;
+    return objects;
+  }
+
+private:
+  std::string buffer_;
+};
+
+TEST(StickPackageHandler, AgreesWithThePlainRulesOnAnyBytes) {
+  // Markers, suffixes, JSON punctuation and bytes of UTF-8 sequences, whole and broken.
+  const std::vector<std::string> atoms = {"$",
+                                          "@",
+                                          "#",
+                                          "$$$",
+                                          "@@@",
+                                          "###",
+                                          "{",
+                                          "}",
+                                          "\"",
+                                          ":",
+                                          ",",
+                                          "[1]",
+                                          "5",
+                                          "a",
+                                          " ",
+                                          "{\"k\":1}",
+                                          "{\"s\":\"x\"}",
+                                          "\xE2\x82\xAC",
+                                          "\xE2",
+                                          "\x82",
+                                          "\xFF",
+                                          "true"};
+  std::mt19937 random(4101);
+  for (int round = 0; round < 3000; ++round) {
+    std::string stream;
+    const auto atomCount = std::uniform_int_distribution<int>(0, 24)(random);
+    for (int a = 0; a < atomCount; ++a) {
+      stream += atoms[std::uniform_int_distribution<std::size_t>(0, atoms.size() - 1)(random)];
+    }
+    SCOPED_TRACE(testing::PrintToString(stream));
+    StickPackageHandler handler;
+    PlainSplitter plain;
+    std::vector<std::string> plainLines;
+    testing::internal::CaptureStdout();
+    for (std::size_t from = 0; from < stream.size();) {
+      const auto length = std::uniform_int_distribution<std::size_t>(0, 6)(random);
+      const auto chunk = std::string_view(stream).substr(from, length); // empty ones too
+      ASSERT_EQ(handler.split(chunk), plain.split(chunk, plainLines));
+      from += chunk.size();
+    }
+    ASSERT_EQ(handler.split(""), plain.split("", plainLines));
+    std::vector<std::string> lines;
+    std::size_t exceptionLines = 0;
+    for (auto &line : test::capturedLines(testing::internal::GetCapturedStdout())) {
+      if (line.starts_with("RecPackageHandler")) {
+        lines.push_back(std::move(line));
+      } else {
+        ++exceptionLines;
+      }
+    }
+    EXPECT_EQ(lines, plainLines);
+    EXPECT_EQ(exceptionLines, static_cast<std::size_t>(std::count_if(
+                                  lines.begin(), lines.end(),
+                                  [](const std::string &l) { return l.starts_with(kRetry); })));
+  }
+}
+
+TEST(StickPackageHandler, LogLinesEchoAtMostOneKibibyte) {
+  const std::string head = R"($$${"a":")";
+  struct Case {
+    const char *name;
+    std::string piece;
+    std::string echo;
+  };
+  const std::string x1014(1014, 'x');
+  const Case cases[] = {
+      {"long piece", head + std::string(2000, 'x'),
+       head + std::string(1015, 'x') + " [985 more bytes]"},
+      // A character that the limit would cut counts as left out.
+      {"character across the limit", head + x1014 + "\xE2\x82\xAC" + "yy",
+       head + x1014 + " [5 more bytes]"},
+      {"exactly the limit", head + std::string(1015, 'x'), head + std::string(1015, 'x')},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StickPackageHandler handler;
+    testing::internal::CaptureStdout();
+    handler.split(c.piece);
+    EXPECT_EQ(test::capturedLines(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{kIncomplete, retry(c.echo)}));
+  }
+}
+
+TEST(StickPackageHandler, FrameOverTheCapIsDroppedUpToItsSuffix) {
+  constexpr std::size_t kChunk = 256 * 1024;
+  const std::string head = R"($$${"a":")";
+  const std::string filler(kChunk, 'x');
+  detail::FrameSplitter splitter;
+  std::vector<boost::json::object> objects;
+  testing::internal::CaptureStdout();
+  splitter.split(head, objects);
+  for (int i = 0; i < 5; ++i) {
+    splitter.split(filler, objects);
+    EXPECT_LE(splitter.carriedBytes(), StickPackageHandler::kMaxFrameBytes);
+  }
+  // The rest of the dropped frame yields nothing; the next frame is read as usual.
+  splitter.split(R"("}###$$${"b":1}###)", objects);
+  const auto lines = test::capturedLines(testing::internal::GetCapturedStdout());
+
+  EXPECT_EQ(texts(objects), R"({"b":1})");
+  EXPECT_EQ(splitter.carriedBytes(), 0u);
+  // One retry pair for each of the splits below the cap, then the drop line, then nothing.
+  ASSERT_EQ(lines.size(), 2 * 4 + 1);
+  const std::size_t dropped = head.size() + 4 * kChunk;
+  EXPECT_EQ(lines.back(), drop(head + std::string(1024 - head.size(), 'x') + " [" +
+                               std::to_string(dropped - 1024) + " more bytes]"));
+}
+
+TEST(StickPackageHandler, SplitsOfTwoThreadsDoNotMix) {
+  constexpr int kFrames = 2000;
+  StickPackageHandler handler;
+  std::vector<boost::json::object> results[2];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kFrames; ++i) {
+        const std::string frame =
+            "$$${\"t\":" + std::to_string(t) + ",\"i\":" + std::to_string(i) + "}###";
+        for (auto &object : handler.split(frame)) {
+          results[t].push_back(std::move(object));
+        }
+      }
+    });
+  }
+  for (auto &thread : threads) {
+    thread.join();
+  }
+  for (int t = 0; t < 2; ++t) {
+    ASSERT_EQ(results[t].size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) {
+      EXPECT_EQ(results[t][i].at("t").as_int64(), t);
+      EXPECT_EQ(results[t][i].at("i").as_int64(), i);
+    }
+  }
+}
+
+} // namespace
+} // namespace vaxo
