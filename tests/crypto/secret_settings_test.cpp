@@ -1,5 +1,7 @@
 #include <vaxo/crypto/secret_settings.hpp>
 
+#include <vaxo/crypto/l2_data_cryptor.hpp>
+
 #include "crypto/secret_access.hpp"
 #include "support/test_secrets.hpp"
 
@@ -7,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,19 +20,27 @@
 namespace vaxo {
 namespace {
 
+using detail::SecretSnapshot;
+
 struct Accessor {
   const char *name;
   std::string SecretSettings::*member;
-  std::string (*read)();
+  std::string_view (SecretSnapshot::*field)() const;
+
+  // The field as the installed set holds it now.
+  std::string read() const { return std::string((SecretSnapshot::current().*field)()); }
 };
 
 const Accessor kAccessors[] = {
-    {"L1_KEY_FIX_PART", &SecretSettings::L1_KEY_FIX_PART, &secrets::l1KeyFixPart},
-    {"AES128_TCP_KEY", &SecretSettings::AES128_TCP_KEY, &secrets::aes128TcpKey},
-    {"AES128_HTTP_KEY", &SecretSettings::AES128_HTTP_KEY, &secrets::aes128HttpKey},
-    {"AES128_IV_FIX_PART", &SecretSettings::AES128_IV_FIX_PART, &secrets::aes128IvFixPart},
-    {"SHA512_SALT", &SecretSettings::SHA512_SALT, &secrets::sha512Salt},
+    {"L1_KEY_FIX_PART", &SecretSettings::L1_KEY_FIX_PART, &SecretSnapshot::l1KeyFixPart},
+    {"AES128_TCP_KEY", &SecretSettings::AES128_TCP_KEY, &SecretSnapshot::aes128TcpKey},
+    {"AES128_HTTP_KEY", &SecretSettings::AES128_HTTP_KEY, &SecretSnapshot::aes128HttpKey},
+    {"AES128_IV_FIX_PART", &SecretSettings::AES128_IV_FIX_PART, &SecretSnapshot::aes128IvFixPart},
+    {"SHA512_SALT", &SecretSettings::SHA512_SALT, &SecretSnapshot::sha512Salt},
 };
+const Accessor &kL1KeyFixPart = kAccessors[0];
+const Accessor &kAes128TcpKey = kAccessors[1];
+const Accessor &kSha512Salt = kAccessors[4];
 
 TEST(SecretSettings, EnvironmentInstalledTheTestValues) {
   const SecretSettings expected = test::testSecrets();
@@ -88,8 +100,8 @@ TEST(SecretSettings, RejectsBadFieldWithoutShowingItsValueAndKeepsThePreviousSet
       EXPECT_NE(message.find(field->name), std::string::npos) << message;
       EXPECT_EQ(message.find(c.value), std::string::npos) << message;
     }
-    EXPECT_EQ(secrets::l1KeyFixPart(), test::kL1KeyFixPart);
-    EXPECT_EQ(secrets::sha512Salt(), test::kSha512Salt);
+    EXPECT_EQ(kL1KeyFixPart.read(), test::kL1KeyFixPart);
+    EXPECT_EQ(kSha512Salt.read(), test::kSha512Salt);
   }
 }
 
@@ -98,10 +110,10 @@ TEST(SecretSettings, AcceptsTheWholePrintableRangeAndReplacesTheWholeSet) {
   edge.L1_KEY_FIX_PART = " ~!}a";
   edge.AES128_TCP_KEY = std::string(16, '~');
   const test::ScopedSecrets scope(edge);
-  EXPECT_EQ(secrets::l1KeyFixPart(), " ~!}a");
-  EXPECT_EQ(secrets::aes128TcpKey(), std::string(16, '~'));
+  EXPECT_EQ(kL1KeyFixPart.read(), " ~!}a");
+  EXPECT_EQ(kAes128TcpKey.read(), std::string(16, '~'));
   // A later call replaces the whole set: fields left empty are no longer supplied.
-  EXPECT_THROW(secrets::sha512Salt(), std::logic_error);
+  EXPECT_THROW(kSha512Salt.read(), std::logic_error);
 }
 
 TEST(SecretSettings, ReadersNeverSeeATornValueWhileAnotherThreadReplacesIt) {
@@ -114,7 +126,7 @@ TEST(SecretSettings, ReadersNeverSeeATornValueWhileAnotherThreadReplacesIt) {
   for (int t = 0; t < 4; ++t) {
     readers.emplace_back([&] {
       while (!stop.load()) {
-        const std::string v = secrets::l1KeyFixPart();
+        const std::string v = kL1KeyFixPart.read();
         if (v != a.L1_KEY_FIX_PART && v != b.L1_KEY_FIX_PART) {
           ++torn;
         }
@@ -130,6 +142,92 @@ TEST(SecretSettings, ReadersNeverSeeATornValueWhileAnotherThreadReplacesIt) {
   }
   configureSecrets(test::testSecrets());
   EXPECT_EQ(torn.load(), 0);
+}
+
+// An operation reads every secret it needs from one installed set. With the whole set replaced
+// in a loop, each envelope built or opened on the other threads is exactly what one of the two
+// sets gives, never the key of one with the vector part of the other.
+TEST(SecretSettings, EveryEnvelopeUsesOneWholeSetWhileTheSetIsReplaced) {
+  const SecretSettings a = test::testSecrets();
+  SecretSettings b;
+  b.L1_KEY_FIX_PART = "b1B1b";
+  b.AES128_TCP_KEY = "other-tcp-key-16";
+  b.AES128_HTTP_KEY = "other-http-key16";
+  b.AES128_IV_FIX_PART = "otherIV8";
+  b.SHA512_SALT = "other-salt12";
+  const std::string command = R"({"sn":"GW-12345","seq":4242,"cmd":"get"})";
+  // Longer than one block, so a wrong vector with the right key opens to different text.
+  const std::string source = "a text that fills more than one block of the cipher";
+  constexpr std::int64_t kEpoch = 1700000000;
+  const std::string timestamp = "MTcwMDAwMDAwMA==";
+
+  struct Outcome {
+    std::optional<std::string> tcp;
+    std::string http;
+    std::optional<std::string> openedTcp;
+    std::optional<std::string> openedHttp;
+  };
+  // What one round gives under one whole set; the envelopes opened are those set `a` built.
+  std::string tcpOfA;
+  std::string httpMessageOfA;
+  const auto round = [&] {
+    Outcome o;
+    o.tcp = L2DataCryptor::encodeTcp(command);
+    o.http = L2DataCryptor::encodeHttp(source, kEpoch);
+    o.openedTcp = L2DataCryptor::decodeTcp(tcpOfA);
+    o.openedHttp = L2DataCryptor::decodeHttp(httpMessageOfA);
+    return o;
+  };
+  Outcome underA;
+  Outcome underB;
+  ::testing::internal::CaptureStdout();
+  {
+    const test::ScopedSecrets scope(a);
+    tcpOfA = L2DataCryptor::encodeTcp(command).value();
+    httpMessageOfA = R"({"l2Data":")" + L2DataCryptor::encodeHttp(source, kEpoch) +
+                     R"(","timestamp":")" + timestamp + R"("})";
+    underA = round();
+  }
+  {
+    const test::ScopedSecrets scope(b);
+    underB = round();
+  }
+  ASSERT_EQ(underA.openedTcp, command);
+  ASSERT_EQ(underA.openedHttp, source);
+  ASSERT_NE(underB.tcp, underA.tcp);
+  ASSERT_NE(underB.http, underA.http);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> mixed{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&] {
+      for (int i = 0; i < 300; ++i) {
+        // The set may change between two operations of a round, so each is checked alone.
+        const Outcome o = round();
+        const bool whole = (o.tcp == underA.tcp || o.tcp == underB.tcp) &&
+                           (o.http == underA.http || o.http == underB.http) &&
+                           (o.openedTcp == underA.openedTcp || o.openedTcp == underB.openedTcp) &&
+                           (o.openedHttp == underA.openedHttp || o.openedHttp == underB.openedHttp);
+        if (!whole) {
+          ++mixed;
+        }
+      }
+    });
+  }
+  std::thread replacer([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      configureSecrets(i % 2 == 0 ? b : a);
+    }
+  });
+  for (auto &w : workers) {
+    w.join();
+  }
+  stop = true;
+  replacer.join();
+  configureSecrets(test::testSecrets());
+  static_cast<void>(::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(mixed.load(), 0);
 }
 
 } // namespace
