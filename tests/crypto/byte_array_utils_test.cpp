@@ -1,5 +1,6 @@
 #include <vaxo/crypto/byte_array_utils.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -53,12 +54,9 @@ TEST(ByteArrayUtils, ReadersRejectInputWiderThanTheValue) {
   EXPECT_THROW(fromLittleEndianArrayToUInt(Bytes(5, 1)), std::runtime_error);
   EXPECT_THROW(fromBigEndianArrayToUInt(Bytes(5, 1)), std::runtime_error);
   for (auto read : {&fromLittleEndianArrayToULong, &fromBigEndianArrayToULong}) {
-    try {
-      read(Bytes(9, 1));
-      ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error &e) {
-      EXPECT_STREQ(e.what(), "ore than 8 bytes in input, potential overflow");
-    }
+    EXPECT_THAT([&] { read(Bytes(9, 1)); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::StrEq("ore than 8 bytes in input, potential overflow")));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "crypto/secret_access.hpp"
 #include "support/test_secrets.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,11 @@
 
 namespace vaxo {
 namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::ThrowsMessage;
 
 using detail::SecretSnapshot;
 
@@ -57,12 +63,7 @@ TEST(SecretSettings, MissingSecretRaisesLogicErrorNamingIt) {
     SecretSettings partial = test::testSecrets();
     partial.*a.member = "";
     const test::ScopedSecrets scope(partial);
-    try {
-      a.read();
-      ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error &e) {
-      EXPECT_NE(std::string(e.what()).find(a.name), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { a.read(); }, ThrowsMessage<std::logic_error>(HasSubstr(a.name)));
     for (const auto &other : kAccessors) {
       if (other.member != a.member) {
         EXPECT_EQ(other.read(), partial.*other.member);
@@ -90,16 +91,11 @@ TEST(SecretSettings, RejectsBadFieldWithoutShowingItsValueAndKeepsThePreviousSet
     SCOPED_TRACE(c.what);
     SecretSettings bad = test::testSecrets();
     bad.*c.member = c.value;
-    try {
-      configureSecrets(bad);
-      ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument &e) {
-      const std::string message = e.what();
-      const auto field = std::find_if(std::begin(kAccessors), std::end(kAccessors),
-                                      [&](const Accessor &a) { return a.member == c.member; });
-      EXPECT_NE(message.find(field->name), std::string::npos) << message;
-      EXPECT_EQ(message.find(c.value), std::string::npos) << message;
-    }
+    const auto field = std::find_if(std::begin(kAccessors), std::end(kAccessors),
+                                    [&](const Accessor &a) { return a.member == c.member; });
+    EXPECT_THAT([&] { configureSecrets(bad); },
+                ThrowsMessage<std::invalid_argument>(
+                    AllOf(HasSubstr(field->name), Not(HasSubstr(c.value)))));
     EXPECT_EQ(kL1KeyFixPart.read(), test::kL1KeyFixPart);
     EXPECT_EQ(kSha512Salt.read(), test::kSha512Salt);
   }
