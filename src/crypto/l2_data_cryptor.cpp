@@ -46,19 +46,17 @@ struct Secrets {
   std::string_view ivFixPart;
 };
 
-Secrets tcpSecrets() {
+using ChannelKey = std::string_view (detail::SecretSnapshot::*)() const;
+
+Secrets channelSecrets(ChannelKey channelKey) {
   auto set = detail::SecretSnapshot::current();
-  const auto key = set.aes128TcpKey();
-  const auto ivFixPart = set.aes128IvFixPart();
+  const std::string_view key = (set.*channelKey)();
+  const std::string_view ivFixPart = set.aes128IvFixPart();
   return {std::move(set), key, ivFixPart};
 }
 
-Secrets httpSecrets() {
-  auto set = detail::SecretSnapshot::current();
-  const auto key = set.aes128HttpKey();
-  const auto ivFixPart = set.aes128IvFixPart();
-  return {std::move(set), key, ivFixPart};
-}
+Secrets tcpSecrets() { return channelSecrets(&detail::SecretSnapshot::aes128TcpKey); }
+Secrets httpSecrets() { return channelSecrets(&detail::SecretSnapshot::aes128HttpKey); }
 
 // The seed brought to eight characters (its last eight, or filled with "0" on the right),
 // interleaved byte by byte with the fixed part, seed first.
