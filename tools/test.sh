@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice (Release with warnings as errors, then Debug under AddressSanitizer
-# and UndefinedBehaviorSanitizer), runs the whole test suite on each, then checks formatting.
+# and UndefinedBehaviorSanitizer) and runs the whole test suite on each; then builds the library
+# and the tests of several threads at once under ThreadSanitizer and runs those; then checks
+# formatting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,6 +16,16 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVAXO_WERROR=ON \
   -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san"
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize -j"$jobs" --output-on-failure
+
+# The tests of several threads at once: the program vaxo_thread_tests, whose suites end in
+# "Threads" (see tests/CMakeLists.txt). A new threading test joins by its file and suite name.
+tsan="-fsanitize=thread -fno-omit-frame-pointer"
+cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAXO_WERROR=ON \
+  -DVAXO_BUILD_BENCH=OFF -DVAXO_BUILD_EXAMPLES=OFF \
+  -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_SHARED_LINKER_FLAGS="$tsan"
+cmake --build build/thread -j"$jobs" --target vaxo_thread_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build/thread -j"$jobs" -R 'Threads\.' --no-tests=error --output-on-failure
 
 git ls-files -- '*.hpp' '*.cpp' | xargs clang-format-14 --dry-run -Werror
 echo "all checks passed"

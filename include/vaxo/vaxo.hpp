@@ -50,9 +50,28 @@
 #include <vaxo/crypto/user_pwd_generator.hpp>
 
 // creator
+#include <vaxo/creator/add_action_cmd_return_type.hpp>
+#include <vaxo/creator/additions_and_deletions_cmd_creator.hpp>
+#include <vaxo/creator/config_cmd_creator.hpp>
 #include <vaxo/creator/control_cmd_creator.hpp>
+#include <vaxo/creator/gateway_cmd_creator.hpp>
+#include <vaxo/creator/get_info_cmd_creator.hpp>
+#include <vaxo/creator/linkage_cmd_creator.hpp>
+#include <vaxo/creator/timer_cmd_creator.hpp>
 #include <vaxo/creator/util.hpp>
 
 // parser
 
 // sdk
+#include <vaxo/sdk/base_info.hpp>
+#include <vaxo/sdk/command_response_callback_cache.hpp>
+#include <vaxo/sdk/controllable_appliance_info.hpp>
+#include <vaxo/sdk/controllable_device_info.hpp>
+#include <vaxo/sdk/default_action.hpp>
+#include <vaxo/sdk/detectable_appliance_info.hpp>
+#include <vaxo/sdk/detectable_appliance_status.hpp>
+#include <vaxo/sdk/detectable_device_info.hpp>
+#include <vaxo/sdk/error_code.hpp>
+#include <vaxo/sdk/parser_result.hpp>
+#include <vaxo/sdk/timer_info.hpp>
+#include <vaxo/sdk/user_action.hpp>

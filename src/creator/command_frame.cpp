@@ -73,7 +73,7 @@ CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
       protocolVersion_(protocolVersion) {}
 
 CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
-                           ProtocolVersion protocolVersion, std::int64_t time)
+                           ProtocolVersion protocolVersion, std::int32_t time)
     : CommandFrame(sn, cmd, factoryID, protocolVersion) {
   time_ = time;
 }
@@ -86,7 +86,7 @@ boost::json::object CommandFrame::headerObject(std::size_t payloadSize,
   object.emplace(raw(ProtocolKey::Seq), std::int64_t{seq_});
   object.emplace(raw(ProtocolKey::FactoryID), std::int64_t{raw(factoryID_)});
   if (time_) {
-    object.emplace(raw(ProtocolKey::Time), *time_);
+    object.emplace(raw(ProtocolKey::Time), std::int64_t{*time_});
   }
   object.emplace(raw(ProtocolKey::Cmd), raw(cmd_));
   return object;

@@ -115,9 +115,10 @@ public:
   // Draws this command's sequence number. `sn` must outlive the frame (the frame lives inside
   // one builder call).
   CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID, ProtocolVersion protocolVersion);
-  // The same, for the one command that carries the epoch seconds "time" before "cmd".
+  // The same, for the one command that carries the epoch seconds "time" before "cmd", a 32-bit
+  // field on the gateway.
   CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID, ProtocolVersion protocolVersion,
-               std::int64_t time);
+               std::int32_t time);
 
   std::int32_t seq() const noexcept { return seq_; }
 
@@ -163,7 +164,7 @@ private:
   FactoryID factoryID_;
   Cmd cmd_;
   ProtocolVersion protocolVersion_;
-  std::optional<std::int64_t> time_;
+  std::optional<std::int32_t> time_;
 };
 
 } // namespace vaxo::detail

@@ -36,9 +36,10 @@ std::int64_t seqOf(std::string_view commandJson) {
   return boost::json::parse(commandJson).as_object().at("seq").as_int64();
 }
 
-std::string withSeq(std::string_view golden, std::int64_t seq) {
-  constexpr std::string_view marker = "{seq}";
-  const std::string number = std::to_string(seq);
+namespace {
+
+std::string withNumber(std::string_view golden, std::string_view marker, std::int64_t value) {
+  const std::string number = std::to_string(value);
   std::string out;
   std::size_t from = 0;
   for (std::size_t at = golden.find(marker); at != std::string_view::npos;
@@ -50,6 +51,27 @@ std::string withSeq(std::string_view golden, std::int64_t seq) {
   return out;
 }
 
+// The golden text of a row for the command JSON it is compared with.
+std::string expectedJson(std::string_view golden, std::string_view json) {
+  std::string expected = withSeq(golden, seqOf(json));
+  if (expected.find("{time}") == std::string::npos) {
+    return expected;
+  }
+  const boost::json::object command = boost::json::parse(json).as_object();
+  const boost::json::value *time = command.if_contains("time");
+  if (time == nullptr || !time->is_int64()) {
+    ADD_FAILURE() << "no integer \"time\" in " << json;
+    return expected;
+  }
+  return withNumber(expected, "{time}", time->as_int64());
+}
+
+} // namespace
+
+std::string withSeq(std::string_view golden, std::int64_t seq) {
+  return withNumber(golden, "{seq}", seq);
+}
+
 void expectGoldenInEveryVersion(std::span<const GoldenCommand> rows) {
   for (const GoldenCommand &row : rows) {
     SCOPED_TRACE(row.what);
@@ -57,7 +79,7 @@ void expectGoldenInEveryVersion(std::span<const GoldenCommand> rows) {
       SCOPED_TRACE(name(version));
       const std::string framed = row.build(version);
       const std::string json = commandJson(framed, version);
-      EXPECT_EQ(json, withSeq(row.json, seqOf(json)));
+      EXPECT_EQ(json, expectedJson(row.json, json));
       if (version == ProtocolVersion::V2) {
         EXPECT_NE(frameBody(framed), json);
       } else {

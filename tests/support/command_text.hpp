@@ -27,7 +27,8 @@ std::int64_t seqOf(std::string_view commandJson);
 std::string withSeq(std::string_view golden, std::int64_t seq);
 
 // One row of a builder's golden table: the builder called for a given protocol version, and the
-// exact command JSON it must give, with "{seq}" standing for the drawn sequence number.
+// exact command JSON it must give, with "{seq}" standing for the drawn sequence number and
+// "{time}" for the clock-read "time" member (whose value the row's own test checks).
 struct GoldenCommand {
   const char *what;
   std::function<std::string(ProtocolVersion)> build;

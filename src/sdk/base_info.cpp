@@ -1,0 +1,13 @@
+#include <vaxo/sdk/base_info.hpp>
+
+namespace vaxo {
+
+BaseInfo::BaseInfo(const ProtocolContent::BaseContent &baseContent)
+    : sn(baseContent.sn), cmd(baseContent.cmd), seq(baseContent.seq),
+      fwVersion(baseContent.fwVersion), failure(baseContent.failure) {
+  if (failure) {
+    errorCode = fromRaw<ErrorCode>(*failure).value_or(ErrorCode::NoError);
+  }
+}
+
+} // namespace vaxo

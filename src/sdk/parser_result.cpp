@@ -1,0 +1,31 @@
+#include <vaxo/sdk/parser_result.hpp>
+
+#include "kit/freeze.hpp"
+
+#include <utility>
+
+namespace vaxo {
+
+ParserResult::ParserResult(const ProtocolContent &paraContent) {
+  const auto &base = paraContent.baseContent;
+  if (!base || !base->sn) {
+    return;
+  }
+  const std::string &sn = *base->sn;
+  baseInfo.emplace(*base);
+  if (paraContent.outputDevContent) {
+    controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent);
+  }
+  if (paraContent.inputDevContent) {
+    detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent);
+  }
+  if (paraContent.timerContent) {
+    timerInfo.emplace(*paraContent.timerContent);
+  }
+}
+
+std::shared_ptr<const ParserResult> ParserResult::freezeSelf() && {
+  return freeze(std::move(*this));
+}
+
+} // namespace vaxo

@@ -1,0 +1,56 @@
+#include <vaxo/sdk/user_action.hpp>
+
+#include <vaxo/protocol/device_type_classify.hpp>
+
+#include "sdk/para_word.hpp"
+
+#include <cstddef>
+#include <span>
+
+namespace vaxo {
+namespace {
+
+const std::vector<bool> &orEmpty(const std::optional<std::vector<bool>> &list) {
+  static const std::vector<bool> empty;
+  return list ? *list : empty;
+}
+
+} // namespace
+
+UserAction::UserAction(const UserActionPara &userActionPara)
+    : devType(userActionPara.devType), actionIndex(userActionPara.actionIndex) {
+  const auto &rlyMask = orEmpty(userActionPara.rlyMask);
+  const auto &rlyAction = orEmpty(userActionPara.rlyAction);
+  const auto &paraMask = orEmpty(userActionPara.paraMask);
+  static const std::vector<ParaStructure> noWords;
+  const auto &words = userActionPara.paraList ? *userActionPara.paraList : noWords;
+  if (rlyMask.empty() || paraMask.empty()) {
+    return;
+  }
+  const bool colourLamp =
+      DeviceTypeClassify::isRGBLampDevice(devType) || DeviceTypeClassify::isRGBWLampDevice(devType);
+  auto &list = applianceParaList.emplace();
+  std::size_t nextWord = 0; // the words are packed: one per set parameter bit
+  for (std::size_t i = 0; i < rlyMask.size(); ++i) {
+    UserActionAppliancePara entry;
+    entry.applianceIndex = static_cast<std::int32_t>(i);
+    entry.action = rlyMask[i] && i < rlyAction.size() && rlyAction[i];
+    if (i < paraMask.size() && paraMask[i]) {
+      if (colourLamp) {
+        // The lamp's one parameter entry takes the first four or five words as colour bytes.
+        entry.para = detail::colourWordOf(std::span<const ParaStructure>(words),
+                                          [](const ParaStructure &w) { return w.getRawValue(); });
+        list.push_back(entry);
+        return;
+      }
+      // A parameter bit without a word left gives the appliance a word of 0.
+      if (nextWord < words.size()) {
+        entry.para = words[nextWord];
+      }
+      ++nextWord;
+    }
+    list.push_back(entry);
+  }
+}
+
+} // namespace vaxo

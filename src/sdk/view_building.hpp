@@ -1,0 +1,69 @@
+#pragma once
+
+// Building the result views from the lists of a content: one result per record, and the
+// index lists and (index, flag) pairs read from Boolean masks.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace vaxo::detail {
+
+// make(record) for each record, in order; no list for no list.
+template <class Para, class Make>
+auto mapList(const std::optional<std::vector<Para>> &paras, Make make)
+    -> std::optional<std::vector<std::invoke_result_t<Make &, const Para &>>> {
+  if (!paras) {
+    return std::nullopt;
+  }
+  std::vector<std::invoke_result_t<Make &, const Para &>> out;
+  out.reserve(paras->size());
+  for (const auto &para : *paras) {
+    out.push_back(make(para));
+  }
+  return out;
+}
+
+// The positions of the set entries, ascending.
+inline std::vector<std::int32_t> setIndexes(const std::vector<bool> &mask) {
+  std::vector<std::int32_t> out;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i]) {
+      out.push_back(static_cast<std::int32_t>(i));
+    }
+  }
+  return out;
+}
+
+// No list for no mask; an empty list for a mask without set entries.
+inline std::optional<std::vector<std::int32_t>>
+setIndexes(const std::optional<std::vector<bool>> &mask) {
+  if (!mask) {
+    return std::nullopt;
+  }
+  return setIndexes(*mask);
+}
+
+// Record{i, flags[i]} for every set entry i of `mask`, ascending. A set entry beyond the end
+// of `flags` has no flag to pair with and is left out.
+template <class Record>
+std::vector<Record> pairSetEntries(const std::vector<bool> &mask, const std::vector<bool> &flags) {
+  std::vector<Record> out;
+  const std::size_t n = std::min(mask.size(), flags.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (mask[i]) {
+      out.push_back(Record{static_cast<std::int32_t>(i), flags[i]});
+    }
+  }
+  return out;
+}
+
+// Entry i of a list that may be absent or shorter; false where there is none.
+inline bool entryOrFalse(const std::optional<std::vector<bool>> &list, std::size_t i) noexcept {
+  return list && i < list->size() && (*list)[i];
+}
+
+} // namespace vaxo::detail
