@@ -4,6 +4,7 @@
 
 #include <vaxo/crypto/secret_settings.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <utility>

@@ -123,12 +123,9 @@ TEST(Base64, StrayCharacterAtEveryPosition) {
     SCOPED_TRACE(at);
     std::string damaged = valid;
     damaged.insert(at, 1, ' ');
-    try {
-      Base64::decode(damaged);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument &e) {
-      EXPECT_STREQ(e.what(), "Illegal base64 character 20");
-    }
+    EXPECT_THAT([&] { Base64::decode(damaged); },
+                ::testing::ThrowsMessage<std::invalid_argument>(
+                    ::testing::StrEq("Illegal base64 character 20")));
     EXPECT_EQ(detail::base64DecodeLenient(damaged), detail::base64DecodeLenient(valid));
   }
 }

@@ -92,12 +92,9 @@ TEST(ByteArrayUtils, PlusAndXor) {
   EXPECT_EQ(xorBytes(Bytes{0xF0, 0x0F, 0xAA}, Bytes{0xFF, 0xFF, 0x55}), (Bytes{0x0F, 0xF0, 0xFF}));
   EXPECT_EQ(xorBytes(Bytes{1, 2, 3}, Bytes{1, 2, 3}), (Bytes{0, 0, 0}));
   EXPECT_EQ(xorBytes({}, {}), Bytes{});
-  try {
-    xorBytes(Bytes(3), Bytes(4));
-    ADD_FAILURE() << "no exception";
-  } catch (const std::runtime_error &e) {
-    EXPECT_STREQ(e.what(), "Operands of different sizes are not supported yet");
-  }
+  EXPECT_THAT([] { xorBytes(Bytes(3), Bytes(4)); },
+              ::testing::ThrowsMessage<std::runtime_error>(
+                  ::testing::StrEq("Operands of different sizes are not supported yet")));
 }
 
 TEST(ByteArrayUtils, ChunkAndFlatten) {
