@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the hex readers and checks that every form they produce agrees with
-// the others. The first byte picks the expected length; the rest is the text, and is also read
-// as 16-bit indexes for the index-list forms (wide enough to cross many words, small enough to
-// keep each input cheap).
+// the others. The first byte picks the expected length; the rest is the text, and each of its
+// bytes is also read as one signed 8-bit index for the index-list forms: -128 to 127 covers the
+// negative indexes that are skipped and masks of up to 32 digits across two 64-bit words, while
+// every list stays small, so the fuzzer spends its time exploring rather than allocating.
 #include <vaxo/kit/hex_tool_kit.hpp>
 
 #include <algorithm>
@@ -75,10 +76,9 @@ void checkText(std::string_view text, std::int32_t expectLength) {
 void checkIndexes(std::string_view bytes) {
   using vaxo::HexToolKit;
   std::vector<std::int32_t> indexes;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto low = static_cast<std::uint8_t>(bytes[i]);
-    const auto high = static_cast<std::uint8_t>(bytes[i + 1]);
-    indexes.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low)));
+  indexes.reserve(bytes.size());
+  for (const char byte : bytes) {
+    indexes.push_back(static_cast<std::int8_t>(byte));
   }
   const auto text = HexToolKit::indexListToHexString(indexes);
   const auto list = HexToolKit::indexListToBoolList(indexes);

@@ -6,8 +6,10 @@
 #include <vaxo/kit/data_type_extension.hpp>
 #include <vaxo/kit/enumeration.hpp>
 #include <vaxo/kit/hex_tool_kit.hpp>
+#include <vaxo/kit/json_decode.hpp>
 #include <vaxo/kit/measure_time_kit.hpp>
 #include <vaxo/kit/record.hpp>
+#include <vaxo/kit/record_json.hpp>
 #include <vaxo/kit/utility_tool_kit.hpp>
 #include <vaxo/kit/vaxo_logger.hpp>
 

@@ -1,14 +1,18 @@
 #include "creator/command_frame.hpp"
 
-#include "creator/frame_text.hpp"
+#include "creator/util_internal.hpp"
 #include "crypto/l1_envelope.hpp"
+#include "crypto/secret_access.hpp"
 #include "kit/utf8.hpp"
 
 #include <vaxo/creator/util.hpp>
 
 #include <boost/json/array.hpp>
 #include <boost/json/monotonic_resource.hpp>
+#include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/storage_ptr.hpp>
+#include <boost/json/value.hpp>
 
 #include <variant>
 
@@ -23,15 +27,6 @@ void appendMembers(boost::json::object &object, CommandMembers members) {
   for (const CommandMember &member : members) {
     object.emplace(raw(member.key), member.value.toJson(object.storage()));
   }
-}
-
-bool isAscii(std::string_view text) {
-  // One OR over the whole text instead of an early exit: the compiler turns it into wide loads.
-  unsigned char bits = 0;
-  for (const char c : text) {
-    bits |= static_cast<unsigned char>(c);
-  }
-  return bits < 0x80u;
 }
 
 } // namespace
@@ -55,8 +50,7 @@ boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const 
   return array;
 }
 
-std::string CommandFrame::frame(const boost::json::value &json) const {
-  std::string text = boost::json::serialize(json);
+std::string CommandFrame::frame(std::string text) const {
   // The writer copies text bytes as they are, so an argument with ill-formed UTF-8 would make an
   // invalid JSON text. Every byte of such a sequence is 0x80 or above, so mending the finished
   // text touches only the inside of strings and never a quote, backslash or structural byte.
@@ -67,7 +61,8 @@ std::string CommandFrame::frame(const boost::json::value &json) const {
   // not read them back from the text. A serial outside ASCII may have been mended in the text,
   // so that rare case takes the reading path, which sees the mended serial.
   if (protocolVersion_ == ProtocolVersion::V2 && isAscii(sn_)) {
-    return frameText(l1Envelope(text, std::string(sn_), seq_, cmd_));
+    return frameText(
+        l1Envelope(text, std::string(sn_), seq_, cmd_, SecretSnapshot::current().l1KeyFixPart()));
   }
   return Util::encode(text, protocolVersion_);
 }
@@ -103,7 +98,7 @@ std::string CommandFrame::finishObject(std::size_t payloadSize, Fill fill) const
   boost::json::monotonic_resource resource(buffer);
   boost::json::object object = headerObject(payloadSize, &resource);
   fill(object);
-  return frame(object);
+  return frame(boost::json::serialize(object));
 }
 
 std::string CommandFrame::objectCommand(CommandMembers members) const {

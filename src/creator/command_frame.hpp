@@ -27,9 +27,7 @@
 #include <vaxo/protocol/protocol_version.hpp>
 
 #include <boost/describe/members.hpp>
-#include <boost/json/object.hpp>
-#include <boost/json/storage_ptr.hpp>
-#include <boost/json/value.hpp>
+#include <boost/json/fwd.hpp>
 #include <boost/mp11/algorithm.hpp>
 
 #include <concepts>
@@ -134,17 +132,18 @@ public:
     static_assert(!hasUnsignedField<R>(),
                   "a command record holds words as std::int64_t, so they go out signed");
     if constexpr (recordHasTime<R>()) {
-      return frame(toJson(R{std::string(sn_), seq_, raw(factoryID_), time_.value(),
-                            std::string(raw(cmd_)), std::forward<Own>(own)...}));
+      return frame(toJsonText(R{std::string(sn_), seq_, raw(factoryID_), time_.value(),
+                                std::string(raw(cmd_)), std::forward<Own>(own)...}));
     } else {
-      return frame(toJson(R{std::string(sn_), seq_, raw(factoryID_), std::string(raw(cmd_)),
-                            std::forward<Own>(own)...}));
+      return frame(toJsonText(R{std::string(sn_), seq_, raw(factoryID_), std::string(raw(cmd_)),
+                                std::forward<Own>(own)...}));
     }
   }
 
 private:
-  // The serialised, mended text of this finished command in its frame for the protocol version.
-  std::string frame(const boost::json::value &json) const;
+  // The compact JSON text of this finished command, mended and in its frame for the protocol
+  // version.
+  std::string frame(std::string text) const;
 
   template <ValueRecord R> static constexpr bool hasUnsignedField() {
     bool found = false;
@@ -153,7 +152,8 @@ private:
     return found;
   }
 
-  // The header object in stack storage, completed by `fill` and framed.
+  // The header object in stack storage, completed by `fill`, written straight from that storage
+  // and framed.
   template <class Fill> std::string finishObject(std::size_t payloadSize, Fill fill) const;
 
   // The header members, in wire order, with room for the payload.

@@ -1,8 +1,16 @@
 #pragma once
 
+// What the command layer shares beyond the public Util: the frame around a command's text and
+// the sequence-number draw at a given clock reading.
+
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vaxo::detail {
+
+// The body between the prefix every outgoing command carries and the suffix.
+std::string frameText(std::string_view body);
 
 // The draw of Util::randomSeq for a given clock reading, so the bound's edge can be tested.
 std::int32_t randomSeqAt(std::int64_t epochMillis);

@@ -30,6 +30,8 @@ template <typename T> void checkWidth(std::span<const std::uint8_t> bytes) {
     return;
   }
   if constexpr (sizeof(T) == 8) {
+    // The missing "M" is deliberate: the message is fixed letter for letter, as apps already
+    // know and may match it. Do not "fix" it.
     throw std::runtime_error("ore than 8 bytes in input, potential overflow");
   } else {
     throw std::runtime_error("more than 4 bytes in input, potential overflow");

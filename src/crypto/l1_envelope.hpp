@@ -12,9 +12,10 @@
 
 namespace vaxo::detail {
 
-// `commandText` must be the command whose "sn", "seq" and "cmd" are `sn`, `seq` and `cmd`.
-// Raises std::logic_error when L1_KEY_FIX_PART was never supplied, std::invalid_argument for a
-// serial whose last five characters are not ASCII.
-std::string l1Envelope(std::string_view commandText, std::string sn, std::int64_t seq, Cmd cmd);
+// `commandText` must be the command whose "sn", "seq" and "cmd" are `sn`, `seq` and `cmd`;
+// `fixedPiece` is the L1_KEY_FIX_PART setting. Raises std::invalid_argument for a serial whose
+// last five characters are not ASCII.
+std::string l1Envelope(std::string_view commandText, std::string sn, std::int64_t seq, Cmd cmd,
+                       std::string_view fixedPiece);
 
 } // namespace vaxo::detail

@@ -1,5 +1,7 @@
 #include "crypto/l1_key.hpp"
 
+#include "kit/utf8.hpp"
+
 #include <charconv>
 #include <cstddef>
 #include <stdexcept>
@@ -28,11 +30,9 @@ std::string l1SerialPart(std::string_view sn) {
     part.assign(kPartLength - sn.size(), '0');
     part.append(sn);
   }
-  for (const char c : part) {
-    if (static_cast<unsigned char>(c) > 0x7F) {
-      throw std::invalid_argument(
-          "L1 key: the last five characters of \"sn\" must be ASCII to build the key");
-    }
+  if (!isAscii(part)) {
+    throw std::invalid_argument(
+        "L1 key: the last five characters of \"sn\" must be ASCII to build the key");
   }
   return part;
 }

@@ -13,8 +13,7 @@
 #include "kit/json_reader.hpp"
 #include "kit/utf8.hpp"
 
-#include <boost/json/parse.hpp>
-#include <boost/json/value.hpp>
+#include <boost/json/object.hpp>
 
 #include <array>
 #include <chrono>
@@ -39,22 +38,32 @@ template <class F> std::optional<std::string> catching(F &&body) {
   }
 }
 
+// The key and the vector part of one channel, both from one installed set, which the snapshot
+// keeps alive for the call.
 struct Secrets {
-  std::string key;
-  std::string ivFixPart;
+  detail::SecretSnapshot set;
+  std::string_view key;
+  std::string_view ivFixPart;
 };
 
-Secrets tcpSecrets() { return {secrets::aes128TcpKey(), secrets::aes128IvFixPart()}; }
-Secrets httpSecrets() { return {secrets::aes128HttpKey(), secrets::aes128IvFixPart()}; }
+using ChannelKey = std::string_view (detail::SecretSnapshot::*)() const;
+
+Secrets channelSecrets(ChannelKey channelKey) {
+  auto set = detail::SecretSnapshot::current();
+  const std::string_view key = (set.*channelKey)();
+  const std::string_view ivFixPart = set.aes128IvFixPart();
+  return {std::move(set), key, ivFixPart};
+}
+
+Secrets tcpSecrets() { return channelSecrets(&detail::SecretSnapshot::aes128TcpKey); }
+Secrets httpSecrets() { return channelSecrets(&detail::SecretSnapshot::aes128HttpKey); }
 
 // The seed brought to eight characters (its last eight, or filled with "0" on the right),
 // interleaved byte by byte with the fixed part, seed first.
 std::array<std::uint8_t, 16> ivKeyGen(std::string_view seed, std::string_view fixPart) {
-  for (const char c : seed) {
-    if (static_cast<unsigned char>(c) > 0x7f) {
-      // The seed would stand for several bytes per character; no peer of this layer sends one.
-      throw std::invalid_argument("L2 initialisation vector seed is not ASCII");
-    }
+  if (!detail::isAscii(seed)) {
+    // The seed would stand for several bytes per character; no peer of this layer sends one.
+    throw std::invalid_argument("L2 initialisation vector seed is not ASCII");
   }
   std::string eight(seed.size() >= 8 ? seed.substr(seed.size() - 8) : seed);
   eight.resize(8, '0');
@@ -83,23 +92,20 @@ std::string decode(std::string_view data, const Secrets &s, std::string_view see
 std::optional<std::string> L2DataCryptor::encodeTcp(std::string_view l2DataRaw) {
   const Secrets s = tcpSecrets();
   return catching([&]() -> std::optional<std::string> {
-    const boost::json::value parsed = boost::json::parse(l2DataRaw);
-    const auto &command =
-        detail::JsonReader::requireObject(parsed, "L2DataCryptor.encodeTcp: the command");
-    const auto seq = detail::JsonReader::read<std::int64_t>(command, ProtocolKey::Seq);
-    if (!seq) {
+    const auto command =
+        detail::JsonReader::parseObject(l2DataRaw, "L2DataCryptor.encodeTcp: the command");
+    const auto header = detail::JsonReader::readAll<std::int64_t, std::string>(
+        command, ProtocolKey::Seq, ProtocolKey::Cmd);
+    if (!header) {
       return std::nullopt;
     }
-    const auto cmdText = detail::JsonReader::read<std::string>(command, ProtocolKey::Cmd);
-    if (!cmdText) {
-      return std::nullopt;
-    }
-    const auto cmd = fromRaw<Cmd>(*cmdText);
+    const auto &[seq, cmdText] = *header;
+    const auto cmd = fromRaw<Cmd>(cmdText);
     if (!cmd) {
       return std::nullopt;
     }
-    const L2Cmd envelope{*seq, raw(ProtocolVersion::V3), raw(getCmdType(*cmd)),
-                         encode(l2DataRaw, s, std::to_string(*seq))};
+    const L2Cmd envelope{seq, raw(ProtocolVersion::V3), raw(getCmdType(*cmd)),
+                         encode(l2DataRaw, s, std::to_string(seq))};
     return toJsonText(envelope);
   });
 }
@@ -107,18 +113,15 @@ std::optional<std::string> L2DataCryptor::encodeTcp(std::string_view l2DataRaw) 
 std::optional<std::string> L2DataCryptor::decodeTcp(std::string_view jsonString) {
   const Secrets s = tcpSecrets();
   return catching([&]() -> std::optional<std::string> {
-    const boost::json::value parsed = boost::json::parse(jsonString);
-    const auto &envelope =
-        detail::JsonReader::requireObject(parsed, "L2DataCryptor.decodeTcp: the envelope");
-    const auto seq = detail::JsonReader::read<std::int64_t>(envelope, ProtocolKey::Seq);
-    if (!seq) {
+    const auto envelope =
+        detail::JsonReader::parseObject(jsonString, "L2DataCryptor.decodeTcp: the envelope");
+    const auto fields = detail::JsonReader::readAll<std::int64_t, std::string>(
+        envelope, ProtocolKey::Seq, ProtocolKey::L2Data);
+    if (!fields) {
       return std::nullopt;
     }
-    const auto l2Data = detail::JsonReader::read<std::string>(envelope, ProtocolKey::L2Data);
-    if (!l2Data) {
-      return std::nullopt;
-    }
-    return decode(*l2Data, s, std::to_string(*seq));
+    const auto &[seq, l2Data] = *fields;
+    return decode(l2Data, s, std::to_string(seq));
   });
 }
 
@@ -135,18 +138,15 @@ std::string L2DataCryptor::encodeHttp(std::string_view source, std::int64_t epoc
 std::optional<std::string> L2DataCryptor::decodeHttp(std::string_view source) {
   const Secrets s = httpSecrets();
   return catching([&]() -> std::optional<std::string> {
-    const boost::json::value parsed = boost::json::parse(source);
-    const auto &message =
-        detail::JsonReader::requireObject(parsed, "L2DataCryptor.decodeHttp: the message");
-    const auto l2Data = detail::JsonReader::read<std::string>(message, ProtocolKey::L2Data);
-    if (!l2Data) {
+    const auto message =
+        detail::JsonReader::parseObject(source, "L2DataCryptor.decodeHttp: the message");
+    const auto fields = detail::JsonReader::readAll<std::string, std::string>(
+        message, ProtocolKey::L2Data, ProtocolKey::Timestamp);
+    if (!fields) {
       return std::nullopt;
     }
-    const auto timestamp = detail::JsonReader::read<std::string>(message, ProtocolKey::Timestamp);
-    if (!timestamp) {
-      return std::nullopt;
-    }
-    return decode(*l2Data, s, *timestamp);
+    const auto &[l2Data, timestamp] = *fields;
+    return decode(l2Data, s, timestamp);
   });
 }
 

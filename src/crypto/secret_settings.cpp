@@ -49,20 +49,6 @@ std::shared_ptr<const SecretSettings> &storeSlot() {
   return slot;
 }
 
-std::shared_ptr<const SecretSettings> snapshot() {
-  const std::lock_guard lock(storeMutex());
-  return storeSlot();
-}
-
-std::string require(const Field &field) {
-  const auto current = snapshot();
-  if (!current || ((*current).*field.member).empty()) {
-    throw std::logic_error("secret " + std::string(field.name) +
-                           " was not supplied: call configureSecrets first");
-  }
-  return (*current).*field.member;
-}
-
 } // namespace
 
 void configureSecrets(const SecretSettings &settings) {
@@ -87,13 +73,27 @@ void configureSecrets(const SecretSettings &settings) {
   // `fresh` now holds the previous set, released outside the lock.
 }
 
-namespace secrets {
+namespace detail {
 
-std::string l1KeyFixPart() { return require(kFields[0]); }
-std::string aes128TcpKey() { return require(kFields[1]); }
-std::string aes128HttpKey() { return require(kFields[2]); }
-std::string aes128IvFixPart() { return require(kFields[3]); }
-std::string sha512Salt() { return require(kFields[4]); }
+SecretSnapshot SecretSnapshot::current() {
+  const std::lock_guard lock(storeMutex());
+  return SecretSnapshot(storeSlot());
+}
 
-} // namespace secrets
+std::string_view SecretSnapshot::require(std::size_t field) const {
+  const Field &f = kFields[field];
+  if (!settings_ || ((*settings_).*f.member).empty()) {
+    throw std::logic_error("secret " + std::string(f.name) +
+                           " was not supplied: call configureSecrets first");
+  }
+  return (*settings_).*f.member;
+}
+
+std::string_view SecretSnapshot::l1KeyFixPart() const { return require(0); }
+std::string_view SecretSnapshot::aes128TcpKey() const { return require(1); }
+std::string_view SecretSnapshot::aes128HttpKey() const { return require(2); }
+std::string_view SecretSnapshot::aes128IvFixPart() const { return require(3); }
+std::string_view SecretSnapshot::sha512Salt() const { return require(4); }
+
+} // namespace detail
 } // namespace vaxo

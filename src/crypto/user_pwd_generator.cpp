@@ -12,7 +12,7 @@
 namespace vaxo {
 
 std::string UserPwdGenerator::pwdGenerator(std::string_view userPwdRaw) {
-  std::string text = secrets::sha512Salt();
+  std::string text(detail::SecretSnapshot::current().sha512Salt());
   text.append(userPwdRaw);
   const auto digest = Sha512Pure::digest(detail::bytesOf(text));
   static constexpr char digits[] = "0123456789abcdef";

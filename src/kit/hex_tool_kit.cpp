@@ -1,8 +1,10 @@
 #include <vaxo/kit/hex_tool_kit.hpp>
 
+#include "kit/exception_line.hpp"
+
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
+#include <stdexcept>
 
 namespace vaxo {
 namespace {
@@ -23,12 +25,10 @@ constexpr std::optional<unsigned> hexDigitValue(char c) noexcept {
   return std::nullopt;
 }
 
-// The received text is left out of the line: it may be anything the peer sent.
+// The library's one exception line, for the number-format error this reader does not raise.
+// The received text is left out of it: it may be anything the peer sent.
 void reportBadDigit() {
-  static constexpr std::string_view line =
-      "std::invalid_argument: hexStringToBoolList: not a hexadecimal digit\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  detail::printExceptionLine(std::invalid_argument("hexStringToBoolList: not a hexadecimal digit"));
 }
 
 std::size_t paddedSize(std::size_t size, std::int32_t expectLength) {

@@ -1,5 +1,7 @@
 #include "kit/json_reader.hpp"
 
+#include <boost/json/parse.hpp>
+
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -133,6 +135,7 @@ T signedInRange(const SignedMagnitude &n, const JsonPath &path, std::string_view
 }
 
 constexpr std::string_view kText = "a string";
+constexpr std::string_view kBool = "a boolean";
 constexpr std::string_view kInt32 = "a 32-bit integer";
 constexpr std::string_view kInt64 = "a 64-bit integer";
 constexpr std::string_view kUint64 = "an unsigned 64-bit integer";
@@ -147,6 +150,14 @@ std::string decodeJson(const boost::json::value &value, const JsonPath &path,
     throwWrongKind(path, kText, kindName(value));
   }
   return std::string(s->data(), s->size());
+}
+
+bool decodeJson(const boost::json::value &value, const JsonPath &path, std::type_identity<bool>) {
+  const auto *b = value.if_bool();
+  if (b == nullptr) {
+    throwWrongKind(path, kBool, kindName(value));
+  }
+  return *b;
 }
 
 std::int32_t decodeJson(const boost::json::value &value, const JsonPath &path,
@@ -204,12 +215,14 @@ const boost::json::object *JsonReader::object(const boost::json::object &object,
   return &decodeJsonObject(*value, JsonPath{key});
 }
 
-const boost::json::object &JsonReader::requireObject(const boost::json::value &value,
-                                                     std::string_view what) {
-  if (!value.is_object()) {
+boost::json::object JsonReader::parseObject(std::string_view text, std::string_view what,
+                                            boost::json::storage_ptr storage) {
+  boost::json::value parsed = boost::json::parse(text, std::move(storage));
+  if (!parsed.is_object()) {
     throw std::invalid_argument(std::string(what) + " is not a JSON object");
   }
-  return value.get_object();
+  // Moving keeps the storage, so a caller's stack buffer still serves.
+  return std::move(parsed.get_object());
 }
 
 } // namespace vaxo::detail

@@ -3,28 +3,26 @@
 // The one strict typed reader of received JSON. Every decoder of the library reads through it,
 // so the same input is accepted or refused the same way everywhere.
 //
-// Rules:
-// - an absent key is no value; a JSON null is no value only when the caller passes
-//   JsonNull::NoValue, and an error otherwise (always inside a list);
-// - text is a JSON string only;
-// - an integer is a JSON number of integer kind, or a JSON string holding ASCII [+-]?[0-9]+,
-//   within the type's range; fractions, exponents, numbers the parser stored as double
-//   (including integer literals beyond the unsigned 64-bit range), booleans, blanks and
-//   other characters are refused;
-// - a wrong kind or bad digits raise std::invalid_argument, a value outside the type's range
-//   std::out_of_range; the message names the key (and the element index inside lists).
+// The decoding rules are those of <vaxo/kit/json_decode.hpp>; in addition, an absent key is no
+// value, and a JSON null is no value only when the caller passes JsonNull::NoValue, and an error
+// otherwise (always inside a list).
 
+#include <vaxo/kit/json_decode.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
 #include <boost/json/object.hpp>
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vaxo::detail {
@@ -38,25 +36,8 @@ struct JsonWord64 {
 // What a JSON null under a key means for one read.
 enum class JsonNull { Error, NoValue };
 
-// Where a value sits, for error messages: the key, then the indices of enclosing lists.
-struct JsonPath {
-  std::string_view key;
-  const JsonPath *parent = nullptr;
-  std::size_t index = 0;
-};
-
-std::string decodeJson(const boost::json::value &value, const JsonPath &path,
-                       std::type_identity<std::string>);
-std::int32_t decodeJson(const boost::json::value &value, const JsonPath &path,
-                        std::type_identity<std::int32_t>);
-std::int64_t decodeJson(const boost::json::value &value, const JsonPath &path,
-                        std::type_identity<std::int64_t>);
-std::uint64_t decodeJson(const boost::json::value &value, const JsonPath &path,
-                         std::type_identity<std::uint64_t>);
 JsonWord64 decodeJson(const boost::json::value &value, const JsonPath &path,
                       std::type_identity<JsonWord64>);
-const boost::json::array &decodeJsonArray(const boost::json::value &value, const JsonPath &path);
-const boost::json::object &decodeJsonObject(const boost::json::value &value, const JsonPath &path);
 
 template <class T> struct IsJsonScalar : std::false_type {};
 template <> struct IsJsonScalar<std::string> : std::true_type {};
@@ -102,11 +83,35 @@ struct JsonReader {
     return JsonReader::object(object, raw(key), null);
   }
 
-  // `value` as an object; std::invalid_argument "<what> is not a JSON object" otherwise.
-  static const boost::json::object &requireObject(const boost::json::value &value,
-                                                  std::string_view what);
+  // The values under `keys`, read in the order given, or no value as soon as one key is absent;
+  // the keys after it are not examined, so their errors are not raised either.
+  template <JsonReadable... T, class... Keys>
+  requires(sizeof...(T) == sizeof...(Keys) &&
+           (std::same_as<Keys, ProtocolKey> &&
+            ...)) static std::optional<std::tuple<T...>> readAll(const boost::json::object &object,
+                                                                 Keys... keys) {
+    return readAllAt<T...>(object, std::index_sequence_for<T...>{}, keys...);
+  }
+
+  // The object a received text holds, its storage drawn from `storage`. Raises Boost.JSON's
+  // boost::system::system_error for text that is not JSON and std::invalid_argument
+  // "<what> is not a JSON object" for any other JSON.
+  static boost::json::object parseObject(std::string_view text, std::string_view what,
+                                         boost::json::storage_ptr storage = {});
 
 private:
+  template <class... T, std::size_t... I>
+  static std::optional<std::tuple<T...>> readAllAt(const boost::json::object &object,
+                                                   std::index_sequence<I...>,
+                                                   std::same_as<ProtocolKey> auto... keys) {
+    std::tuple<std::optional<T>...> values;
+    // The fold stops at the first absent key.
+    if (!((std::get<I>(values) = read<T>(object, keys)).has_value() && ...)) {
+      return std::nullopt;
+    }
+    return std::tuple<T...>{std::move(*std::get<I>(values))...};
+  }
+
   template <class T> static T decode(const boost::json::value &value, const JsonPath &path) {
     if constexpr (IsJsonScalar<T>::value) {
       return decodeJson(value, path, std::type_identity<T>{});

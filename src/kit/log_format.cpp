@@ -66,7 +66,9 @@ std::string LogFormat::logLine(std::int64_t epochSeconds, std::int32_t nanos,
   return line;
 }
 
-std::string LogFormat::shortestDouble(double value) {
+namespace {
+
+template <class F> std::string shortestDecimal(F value) {
   if (std::isnan(value)) {
     return "NaN";
   }
@@ -74,7 +76,7 @@ std::string LogFormat::shortestDouble(double value) {
     return value < 0 ? "-Infinity" : "Infinity";
   }
   std::string out = std::signbit(value) ? "-" : "";
-  const double magnitude = std::fabs(value);
+  const F magnitude = std::fabs(value);
   if (magnitude == 0.0) {
     return out + "0.0";
   }
@@ -121,6 +123,12 @@ std::string LogFormat::shortestDouble(double value) {
   out += std::to_string(exponent);
   return out;
 }
+
+} // namespace
+
+std::string LogFormat::shortestDouble(double value) { return shortestDecimal(value); }
+
+std::string LogFormat::shortestFloat(float value) { return shortestDecimal(value); }
 
 std::string LogFormat::timingLine(std::string_view tag, double elapsedMillis) {
   std::string line(tag);

@@ -23,6 +23,9 @@ struct LogFormat {
   // The shortest decimal text that reads back as the same double: plain notation from 0.001 up
   // to below 10^7 ("12.0"), scientific notation outside ("8.5E-4", "1.0E7"), "0.0" for zero.
   static std::string shortestDouble(double value);
+  // The same layout with the shortest digits that read back as the same float ("0.1", not the
+  // digits of the float widened to a double).
+  static std::string shortestFloat(float value);
 
   static std::string timingLine(std::string_view tag, double elapsedMillis);
 

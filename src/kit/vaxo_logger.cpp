@@ -1,8 +1,11 @@
 #include <vaxo/kit/vaxo_logger.hpp>
 
 #include "kit/log_format.hpp"
+#include "kit/utf8.hpp"
 
+#include <charconv>
 #include <chrono>
+#include <string>
 
 namespace vaxo {
 
@@ -16,13 +19,39 @@ void VaxoLogger::d(std::optional<std::string_view> message) {
     fraction += 1'000'000'000;
     --seconds;
   }
-  detail::LogFormat::writeLine(detail::LogFormat::logLine(
-      seconds, static_cast<std::int32_t>(fraction), message.value_or(std::string_view{"null"})));
+  std::string_view text = message.value_or(std::string_view{"null"});
+  // A text from outside (a received field, a device name) may hold ill-formed UTF-8; the line on
+  // standard output is always valid UTF-8.
+  std::string mended;
+  if (!detail::isAscii(text)) {
+    mended = detail::textFromBytes(text);
+    text = mended;
+  }
+  detail::LogFormat::writeLine(
+      detail::LogFormat::logLine(seconds, static_cast<std::int32_t>(fraction), text));
 }
 
 void VaxoLogger::d(const char *message) {
   d(message == nullptr ? std::optional<std::string_view>{}
                        : std::optional<std::string_view>{message});
 }
+
+namespace {
+
+template <class I> std::string decimal(I number) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+void VaxoLogger::logInteger(std::int64_t number) { d(decimal(number)); }
+
+void VaxoLogger::logInteger(std::uint64_t number) { d(decimal(number)); }
+
+void VaxoLogger::logFloat(float number) { d(detail::LogFormat::shortestFloat(number)); }
+
+void VaxoLogger::logDouble(double number) { d(detail::LogFormat::shortestDouble(number)); }
 
 } // namespace vaxo

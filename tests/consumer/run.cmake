@@ -1,20 +1,9 @@
-file(REMOVE_RECURSE ${STAGE} ${STAGE}-build)
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE}
-  RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "install failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${STAGE}-build
+# Installs into a staging prefix, then builds and runs a small project that finds the package.
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+vaxo_install_into(${STAGE})
+file(REMOVE_RECURSE ${STAGE}-build)
+vaxo_step("configuring the consumer" ${CMAKE_COMMAND} -S ${SOURCE} -B ${STAGE}-build
   -DCMAKE_PREFIX_PATH=${STAGE} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-  -DCMAKE_BUILD_TYPE=${BUILD_TYPE} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "configuring the consumer failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${STAGE}-build RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "building the consumer failed")
-endif()
-execute_process(COMMAND ${STAGE}-build/consumer RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the consumer failed to run")
-endif()
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+vaxo_step("building the consumer" ${CMAKE_COMMAND} --build ${STAGE}-build)
+vaxo_step("running the consumer" ${STAGE}-build/consumer)

@@ -1,9 +1,9 @@
 #include <vaxo/creator/additions_and_deletions_cmd_creator.hpp>
+#include <vaxo/kit/record_json.hpp>
 
 #include "support/command_text.hpp"
 
 #include <boost/json/parse.hpp>
-#include <boost/json/value_to.hpp>
 #include <gtest/gtest.h>
 
 namespace vaxo {

@@ -1,15 +1,15 @@
 #include <vaxo/creator/control_cmd_creator.hpp>
+#include <vaxo/kit/record_json.hpp>
 
 #include "support/command_text.hpp"
 
 #include <boost/json/parse.hpp>
-#include <boost/json/value_to.hpp>
-#include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -227,8 +227,7 @@ TEST(ControlCmdCreator, ActivateTriggerParaIsAValueRecord) {
     SCOPED_TRACE(missing);
     boost::json::object partial = boost::json::parse(text).as_object();
     partial.erase(missing);
-    EXPECT_THROW(boost::json::value_to<Para>(boost::json::value(partial)),
-                 boost::system::system_error);
+    EXPECT_THROW(boost::json::value_to<Para>(boost::json::value(partial)), std::invalid_argument);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "crypto/base64_internal.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -95,12 +96,8 @@ TEST(Base64, MalformedInputRaisesItsMessage) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.input);
-    try {
-      Base64::decoder().decode(bytesOf(c.input));
-      ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument &e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
+    EXPECT_THAT([&] { Base64::decoder().decode(bytesOf(c.input)); },
+                ::testing::ThrowsMessage<std::invalid_argument>(::testing::Eq(c.message)));
     // The text form passes the same error through.
     EXPECT_THROW(Base64::decode(c.input), std::invalid_argument);
     EXPECT_NO_THROW(detail::base64DecodeLenient(c.input));
@@ -126,12 +123,9 @@ TEST(Base64, StrayCharacterAtEveryPosition) {
     SCOPED_TRACE(at);
     std::string damaged = valid;
     damaged.insert(at, 1, ' ');
-    try {
-      Base64::decode(damaged);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument &e) {
-      EXPECT_STREQ(e.what(), "Illegal base64 character 20");
-    }
+    EXPECT_THAT([&] { Base64::decode(damaged); },
+                ::testing::ThrowsMessage<std::invalid_argument>(
+                    ::testing::StrEq("Illegal base64 character 20")));
     EXPECT_EQ(detail::base64DecodeLenient(damaged), detail::base64DecodeLenient(valid));
   }
 }

@@ -1,5 +1,6 @@
 #include <vaxo/crypto/byte_array_utils.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -53,12 +54,9 @@ TEST(ByteArrayUtils, ReadersRejectInputWiderThanTheValue) {
   EXPECT_THROW(fromLittleEndianArrayToUInt(Bytes(5, 1)), std::runtime_error);
   EXPECT_THROW(fromBigEndianArrayToUInt(Bytes(5, 1)), std::runtime_error);
   for (auto read : {&fromLittleEndianArrayToULong, &fromBigEndianArrayToULong}) {
-    try {
-      read(Bytes(9, 1));
-      ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error &e) {
-      EXPECT_STREQ(e.what(), "ore than 8 bytes in input, potential overflow");
-    }
+    EXPECT_THAT([&] { read(Bytes(9, 1)); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    ::testing::StrEq("ore than 8 bytes in input, potential overflow")));
   }
 }
 
@@ -94,12 +92,9 @@ TEST(ByteArrayUtils, PlusAndXor) {
   EXPECT_EQ(xorBytes(Bytes{0xF0, 0x0F, 0xAA}, Bytes{0xFF, 0xFF, 0x55}), (Bytes{0x0F, 0xF0, 0xFF}));
   EXPECT_EQ(xorBytes(Bytes{1, 2, 3}, Bytes{1, 2, 3}), (Bytes{0, 0, 0}));
   EXPECT_EQ(xorBytes({}, {}), Bytes{});
-  try {
-    xorBytes(Bytes(3), Bytes(4));
-    ADD_FAILURE() << "no exception";
-  } catch (const std::runtime_error &e) {
-    EXPECT_STREQ(e.what(), "Operands of different sizes are not supported yet");
-  }
+  EXPECT_THAT([] { xorBytes(Bytes(3), Bytes(4)); },
+              ::testing::ThrowsMessage<std::runtime_error>(
+                  ::testing::StrEq("Operands of different sizes are not supported yet")));
 }
 
 TEST(ByteArrayUtils, ChunkAndFlatten) {

@@ -1,37 +1,20 @@
 #include <vaxo/crypto/cmd_type.hpp>
 
-#include <gtest/gtest.h>
+#include "support/enum_table.hpp"
 
-#include <cstdint>
-#include <string_view>
+#include <gtest/gtest.h>
 
 namespace vaxo {
 namespace {
 
 TEST(CmdType, Table) {
-  struct Row {
-    CmdType value;
-    std::string_view name;
-    std::int32_t raw;
-  };
-  const Row rows[] = {
-      {CmdType::ControllerToServer, "ControllerToServer", 1},
-      {CmdType::ControllerToApp, "ControllerToApp", 2},
-      {CmdType::AppToController, "AppToController", 3},
-      {CmdType::AppToServer, "AppToServer", 4},
-      {CmdType::ServerToController, "ServerToController", 5},
-      {CmdType::ServerToApp, "ServerToApp", 6},
-      {CmdType::Login, "Login", 7},
-  };
-  const auto all = values<CmdType>();
-  ASSERT_EQ(all.size(), std::size(rows));
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    SCOPED_TRACE(rows[i].name);
-    EXPECT_EQ(all[i], rows[i].value);
-    EXPECT_EQ(ordinal(rows[i].value), static_cast<std::int32_t>(i));
-    EXPECT_EQ(name(rows[i].value), rows[i].name);
-    EXPECT_EQ(raw(rows[i].value), rows[i].raw);
-  }
+  test::expectEnumTable<CmdType>({{"ControllerToServer", 1},
+                                  {"ControllerToApp", 2},
+                                  {"AppToController", 3},
+                                  {"AppToServer", 4},
+                                  {"ServerToController", 5},
+                                  {"ServerToApp", 6},
+                                  {"Login", 7}});
   static_assert(!VaxoLookupEnum<CmdType>);
 }
 

@@ -10,6 +10,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/system/system_error.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -246,14 +247,9 @@ TEST(L1DataCryptor, MissingFixedPieceRaisesBeforeAnyOtherStep) {
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(i);
-    try {
-      calls[i]();
-      ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument &e) {
-      ADD_FAILURE() << "wrong exception: " << e.what();
-    } catch (const std::logic_error &e) {
-      EXPECT_NE(std::string(e.what()).find("L1_KEY_FIX_PART"), std::string::npos);
-    }
+    // The missing setting's own message, so no other logic_error (a refused input) passes.
+    EXPECT_THAT(calls[i], ::testing::ThrowsMessage<std::logic_error>(
+                              ::testing::HasSubstr("secret L1_KEY_FIX_PART was not supplied")));
   }
 }
 

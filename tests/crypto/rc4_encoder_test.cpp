@@ -1,5 +1,6 @@
 #include <vaxo/crypto/rc4_encoder.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // The low-level RC4 call serves only as an independent reference here.
@@ -99,12 +100,9 @@ TEST(RC4Encoder, KeyLengthOutsideOneTo256Raises) {
   for (const std::size_t size : {0u, 257u, 1000u}) {
     SCOPED_TRACE(size);
     const std::vector<std::uint8_t> key(size, 7);
-    try {
-      RC4Encoder rc4(key);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument &e) {
-      EXPECT_STREQ(e.what(), "key must be between 1 and 256 bytes");
-    }
+    EXPECT_THAT([&] { RC4Encoder rc4(key); },
+                ::testing::ThrowsMessage<std::invalid_argument>(
+                    ::testing::StrEq("key must be between 1 and 256 bytes")));
   }
 }
 

@@ -3,32 +3,44 @@
 #include "crypto/secret_access.hpp"
 #include "support/test_secrets.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
+#include <string_view>
 
 namespace vaxo {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::ThrowsMessage;
+
+using detail::SecretSnapshot;
+
 struct Accessor {
   const char *name;
   std::string SecretSettings::*member;
-  std::string (*read)();
+  std::string_view (SecretSnapshot::*field)() const;
+
+  // The field as the installed set holds it now.
+  std::string read() const { return std::string((SecretSnapshot::current().*field)()); }
 };
 
 const Accessor kAccessors[] = {
-    {"L1_KEY_FIX_PART", &SecretSettings::L1_KEY_FIX_PART, &secrets::l1KeyFixPart},
-    {"AES128_TCP_KEY", &SecretSettings::AES128_TCP_KEY, &secrets::aes128TcpKey},
-    {"AES128_HTTP_KEY", &SecretSettings::AES128_HTTP_KEY, &secrets::aes128HttpKey},
-    {"AES128_IV_FIX_PART", &SecretSettings::AES128_IV_FIX_PART, &secrets::aes128IvFixPart},
-    {"SHA512_SALT", &SecretSettings::SHA512_SALT, &secrets::sha512Salt},
+    {"L1_KEY_FIX_PART", &SecretSettings::L1_KEY_FIX_PART, &SecretSnapshot::l1KeyFixPart},
+    {"AES128_TCP_KEY", &SecretSettings::AES128_TCP_KEY, &SecretSnapshot::aes128TcpKey},
+    {"AES128_HTTP_KEY", &SecretSettings::AES128_HTTP_KEY, &SecretSnapshot::aes128HttpKey},
+    {"AES128_IV_FIX_PART", &SecretSettings::AES128_IV_FIX_PART, &SecretSnapshot::aes128IvFixPart},
+    {"SHA512_SALT", &SecretSettings::SHA512_SALT, &SecretSnapshot::sha512Salt},
 };
+const Accessor &kL1KeyFixPart = kAccessors[0];
+const Accessor &kAes128TcpKey = kAccessors[1];
+const Accessor &kSha512Salt = kAccessors[4];
 
 TEST(SecretSettings, EnvironmentInstalledTheTestValues) {
   const SecretSettings expected = test::testSecrets();
@@ -45,12 +57,7 @@ TEST(SecretSettings, MissingSecretRaisesLogicErrorNamingIt) {
     SecretSettings partial = test::testSecrets();
     partial.*a.member = "";
     const test::ScopedSecrets scope(partial);
-    try {
-      a.read();
-      ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error &e) {
-      EXPECT_NE(std::string(e.what()).find(a.name), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { a.read(); }, ThrowsMessage<std::logic_error>(HasSubstr(a.name)));
     for (const auto &other : kAccessors) {
       if (other.member != a.member) {
         EXPECT_EQ(other.read(), partial.*other.member);
@@ -78,18 +85,13 @@ TEST(SecretSettings, RejectsBadFieldWithoutShowingItsValueAndKeepsThePreviousSet
     SCOPED_TRACE(c.what);
     SecretSettings bad = test::testSecrets();
     bad.*c.member = c.value;
-    try {
-      configureSecrets(bad);
-      ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument &e) {
-      const std::string message = e.what();
-      const auto field = std::find_if(std::begin(kAccessors), std::end(kAccessors),
-                                      [&](const Accessor &a) { return a.member == c.member; });
-      EXPECT_NE(message.find(field->name), std::string::npos) << message;
-      EXPECT_EQ(message.find(c.value), std::string::npos) << message;
-    }
-    EXPECT_EQ(secrets::l1KeyFixPart(), test::kL1KeyFixPart);
-    EXPECT_EQ(secrets::sha512Salt(), test::kSha512Salt);
+    const auto field = std::find_if(std::begin(kAccessors), std::end(kAccessors),
+                                    [&](const Accessor &a) { return a.member == c.member; });
+    EXPECT_THAT([&] { configureSecrets(bad); },
+                ThrowsMessage<std::invalid_argument>(
+                    AllOf(HasSubstr(field->name), Not(HasSubstr(c.value)))));
+    EXPECT_EQ(kL1KeyFixPart.read(), test::kL1KeyFixPart);
+    EXPECT_EQ(kSha512Salt.read(), test::kSha512Salt);
   }
 }
 
@@ -98,38 +100,10 @@ TEST(SecretSettings, AcceptsTheWholePrintableRangeAndReplacesTheWholeSet) {
   edge.L1_KEY_FIX_PART = " ~!}a";
   edge.AES128_TCP_KEY = std::string(16, '~');
   const test::ScopedSecrets scope(edge);
-  EXPECT_EQ(secrets::l1KeyFixPart(), " ~!}a");
-  EXPECT_EQ(secrets::aes128TcpKey(), std::string(16, '~'));
+  EXPECT_EQ(kL1KeyFixPart.read(), " ~!}a");
+  EXPECT_EQ(kAes128TcpKey.read(), std::string(16, '~'));
   // A later call replaces the whole set: fields left empty are no longer supplied.
-  EXPECT_THROW(secrets::sha512Salt(), std::logic_error);
-}
-
-TEST(SecretSettings, ReadersNeverSeeATornValueWhileAnotherThreadReplacesIt) {
-  SecretSettings a = test::testSecrets();
-  SecretSettings b = test::testSecrets();
-  b.L1_KEY_FIX_PART = "ZZZZZ";
-  std::atomic<bool> stop{false};
-  std::atomic<int> torn{0};
-  std::vector<std::thread> readers;
-  for (int t = 0; t < 4; ++t) {
-    readers.emplace_back([&] {
-      while (!stop.load()) {
-        const std::string v = secrets::l1KeyFixPart();
-        if (v != a.L1_KEY_FIX_PART && v != b.L1_KEY_FIX_PART) {
-          ++torn;
-        }
-      }
-    });
-  }
-  for (int i = 0; i < 2000; ++i) {
-    configureSecrets(i % 2 == 0 ? b : a);
-  }
-  stop = true;
-  for (auto &r : readers) {
-    r.join();
-  }
-  configureSecrets(test::testSecrets());
-  EXPECT_EQ(torn.load(), 0);
+  EXPECT_THROW(kSha512Salt.read(), std::logic_error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "crypto/sha_compress.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -62,13 +63,9 @@ template <class Sha> Bytes opensslDigest(const Bytes &message) {
 constexpr std::string_view emptyMessage = "Updating with empty array is not allowed. If you need "
                                           "empty hash, just call digest without updating";
 
-template <class F> std::string runtimeErrorOf(F &&f) {
-  try {
-    f();
-  } catch (const std::runtime_error &e) {
-    return e.what();
-  }
-  return "no exception";
+// The call raises std::runtime_error with exactly this message.
+auto raisesRuntimeError(std::string_view message) {
+  return ::testing::ThrowsMessage<std::runtime_error>(::testing::StrEq(std::string(message)));
 }
 
 struct Vector {
@@ -212,8 +209,8 @@ TYPED_TEST(ShaPureTest, UpdatesOfEveryShape) {
 TYPED_TEST(ShaPureTest, EmptyUpdateIsRefusedAndChangesNothing) {
   TypeParam sha;
   sha.update(bytesOf("ab"));
-  EXPECT_EQ(runtimeErrorOf([&] { sha.update(Bytes{}); }), emptyMessage);
-  EXPECT_EQ(runtimeErrorOf([&] { sha.update(std::string_view{}); }), emptyMessage);
+  EXPECT_THAT([&] { sha.update(Bytes{}); }, raisesRuntimeError(emptyMessage));
+  EXPECT_THAT([&] { sha.update(std::string_view{}); }, raisesRuntimeError(emptyMessage));
   EXPECT_EQ(sha.bufferCounter(), 2);
   sha.update(std::string_view("c"));
   EXPECT_EQ(hex(sha.digest()), this->expected(fipsVectors[0]));
@@ -228,12 +225,12 @@ TYPED_TEST(ShaPureTest, FinishedHasherRefusesUpdatesAndRepeatsItsDigest) {
                                              "finished once. You should use new instance"
                                            : "This instance of updateable SHA512 was already "
                                              "finished once. You should use new instance";
-  EXPECT_EQ(runtimeErrorOf([&] { sha.update(bytesOf("d")); }), finished);
-  EXPECT_EQ(runtimeErrorOf([&] { sha.update(std::string_view("d")); }), finished);
+  EXPECT_THAT([&] { sha.update(bytesOf("d")); }, raisesRuntimeError(finished));
+  EXPECT_THAT([&] { sha.update(std::string_view("d")); }, raisesRuntimeError(finished));
   // Empty text: SHA-256 looks at the finished state first, SHA-512 at the text first.
-  EXPECT_EQ(runtimeErrorOf([&] { sha.update(std::string_view{}); }),
-            this->is256 ? finished : std::string(emptyMessage));
-  EXPECT_EQ(runtimeErrorOf([&] { sha.update(Bytes{}); }), emptyMessage);
+  EXPECT_THAT([&] { sha.update(std::string_view{}); },
+              raisesRuntimeError(this->is256 ? finished : std::string(emptyMessage)));
+  EXPECT_THAT([&] { sha.update(Bytes{}); }, raisesRuntimeError(emptyMessage));
   EXPECT_EQ(sha.digest(), first);
   EXPECT_EQ(hex(first), this->expected(fipsVectors[0]));
 

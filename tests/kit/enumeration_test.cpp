@@ -59,8 +59,16 @@ TEST(Enumeration, ValuesAreFreshAndInOrdinalOrder) {
   EXPECT_EQ(values<TestCode>().size(), 3u);
 }
 
+// An enumeration without raw values offers no raw() at all, rather than its ordinal in its place.
+template <class E>
+concept HasRaw = requires(E e) {
+  raw(e);
+};
+
 TEST(Enumeration, NestedPlainEnumerationAndTextForm) {
-  EXPECT_EQ(raw(Holder::Kind::Down), 1);
+  static_assert(!HasRaw<Holder::Kind> && !VaxoRawEnum<Holder::Kind>);
+  static_assert(HasRaw<TestCode> && HasRaw<TestWord>);
+  EXPECT_EQ(ordinal(Holder::Kind::Down), 1);
   EXPECT_EQ(name(Holder::Kind::Down), "Down");
   std::ostringstream os;
   os << TestCode::Third;

@@ -11,6 +11,7 @@ namespace vaxo {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 boost::json::object under(const std::string &valueText) {
   return boost::json::parse("{\"k\":" + valueText + "}").as_object();
@@ -149,19 +150,17 @@ TEST(JsonReader, ListsReadEveryElementStrictly) {
   for (const auto &b : bad) {
     SCOPED_TRACE(b.json);
     const auto object = under(b.json);
-    try {
+    const auto read = [&] {
       if (b.nested) {
         (void)detail::JsonReader::read<std::vector<std::vector<std::int32_t>>>(object, "k");
       } else {
         (void)detail::JsonReader::read<std::vector<std::int32_t>>(object, "k");
       }
-      ADD_FAILURE() << "no exception";
-    } catch (const std::out_of_range &e) {
-      EXPECT_TRUE(b.range);
-      EXPECT_THAT(e.what(), HasSubstr(b.where));
-    } catch (const std::invalid_argument &e) {
-      EXPECT_FALSE(b.range);
-      EXPECT_THAT(e.what(), HasSubstr(b.where));
+    };
+    if (b.range) {
+      EXPECT_THAT(read, ThrowsMessage<std::out_of_range>(HasSubstr(b.where)));
+    } else {
+      EXPECT_THAT(read, ThrowsMessage<std::invalid_argument>(HasSubstr(b.where)));
     }
   }
 }

@@ -1,4 +1,5 @@
 #include <vaxo/kit/record.hpp>
+#include <vaxo/kit/record_json.hpp>
 
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>

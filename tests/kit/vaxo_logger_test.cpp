@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -86,6 +89,23 @@ TEST(VaxoLogger, WritesOneLineWithTheMessageTextForm) {
       {[] { VaxoLogger::d(true); }, "true"},
       {[] { VaxoLogger::d(ProtocolVersion::V2); }, "V2"},
       {[] { VaxoLogger::d("数据包丢弃"); }, "数据包丢弃"},
+      // Numbers in the library's own text forms, not the stream's.
+      {[] { VaxoLogger::d(1.0); }, "1.0"},
+      {[] { VaxoLogger::d(1e7); }, "1.0E7"},
+      {[] { VaxoLogger::d(-0.00085); }, "-8.5E-4"},
+      {[] { VaxoLogger::d(0.1f); }, "0.1"},
+      {[] { VaxoLogger::d(std::optional<double>{12.0}); }, "12.0"},
+      {[] { VaxoLogger::d(std::int8_t{65}); }, "65"},
+      {[] { VaxoLogger::d(std::uint8_t{200}); }, "200"},
+      {[] { VaxoLogger::d(std::numeric_limits<std::uint64_t>::max()); }, "18446744073709551615"},
+      {[] { VaxoLogger::d('A'); }, "A"},
+      // Ill-formed UTF-8 becomes U+FFFD, whatever form the text came in.
+      {[] {
+         VaxoLogger::d("a\xff"
+                       "b");
+       },
+       "a\uFFFDb"},
+      {[] { VaxoLogger::d(std::string("\xe6\xbc")); }, "\uFFFD"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);

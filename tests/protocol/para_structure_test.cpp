@@ -15,7 +15,7 @@ using P = ParaStructure;
 TEST(ParaStructure, NestedEnumerations) {
   test::expectEnumTable<P::RgbwType>(
       {{"Red", 0}, {"Green", 1}, {"Blue", 2}, {"Bright", 3}, {"W", 4}});
-  test::expectEnumTable<P::IrValueType>({{"Cmd", 0}, {"Index", 1}});
+  test::expectEnumNames<P::IrValueType>({"Cmd", "Index"});
   test::expectEnumTable<P::IrCmd>({{"Send", 1}, {"Learn", 2}, {"Delete", 3}});
   test::expectEnumTable<P::CurtainAction>({{"Stop", 0}, {"Close", 1}, {"Open", 2}});
   test::expectEnumTable<P::CurtainWithLocAction>(

@@ -19,7 +19,7 @@ template <class E> struct ExpectedRow {
   EnumRaw<E> raw;
 };
 
-template <class E> void expectEnumTable(const std::vector<ExpectedRow<E>> &expected) {
+template <VaxoRawEnum E> void expectEnumTable(const std::vector<ExpectedRow<E>> &expected) {
   static_assert(detail::rowsAreWellFormed<E>(), "rows out of ordinal order or raws not unique");
   const auto all = values<E>();
   ASSERT_EQ(all.size(), expected.size());
@@ -33,6 +33,19 @@ template <class E> void expectEnumTable(const std::vector<ExpectedRow<E>> &expec
     if constexpr (VaxoLookupEnum<E>) {
       EXPECT_EQ(fromRaw<E>(expected[i].raw), e);
     }
+  }
+}
+
+// The same for an enumeration without raw values: names and ordinals only.
+template <VaxoEnum E> void expectEnumNames(const std::vector<std::string_view> &expected) {
+  static_assert(!VaxoRawEnum<E>, "an enumeration with raw values is checked with its raws");
+  static_assert(detail::rowsAreWellFormed<E>(), "rows out of ordinal order");
+  const auto all = values<E>();
+  ASSERT_EQ(all.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(ordinal(all[i]), static_cast<std::int32_t>(i));
+    EXPECT_EQ(name(all[i]), expected[i]);
   }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 // The two written forms every command record shares, checked for one filled record: the text
-// form names each field in order, and the JSON form reads back to an equal record (which fails
-// for a field left out of the record's field list).
+// form names each field in order, and the JSON form reads back to an equal record.
 
 #include <vaxo/kit/record.hpp>
+#include <vaxo/kit/record_json.hpp>
 
 #include <boost/json/parse.hpp>
-#include <boost/json/value_to.hpp>
 #include <gtest/gtest.h>
 
 #include <string_view>

@@ -27,8 +27,14 @@ template <class E, class Raw> struct EnumRow {
   Raw raw;
 };
 
-// Specialised for every enumeration: `using Raw = ...;`, `static constexpr bool hasLookup`,
-// `static constexpr std::array<EnumRow<E, Raw>, N> rows`.
+// The row of an enumeration without raw values.
+template <class E> struct EnumRow<E, void> {
+  E value;
+  std::string_view name;
+};
+
+// Specialised for every enumeration: `using Raw = ...;` (void for one without raw values),
+// `static constexpr bool hasLookup`, `static constexpr std::array<EnumRow<E, Raw>, N> rows`.
 template <class E> struct EnumTraits;
 
 template <class E>
@@ -36,10 +42,14 @@ concept VaxoEnum = std::is_enum_v<E> && requires {
   EnumTraits<E>::rows;
 };
 
-template <class E>
-concept VaxoLookupEnum = VaxoEnum<E> && EnumTraits<E>::hasLookup;
-
 template <VaxoEnum E> using EnumRaw = typename EnumTraits<E>::Raw;
+
+// An enumeration whose entries carry a raw value; only these offer raw().
+template <class E>
+concept VaxoRawEnum = VaxoEnum<E> && !std::is_void_v<EnumRaw<E>>;
+
+template <class E>
+concept VaxoLookupEnum = VaxoRawEnum<E> && EnumTraits<E>::hasLookup;
 
 template <VaxoEnum E> constexpr std::int32_t ordinal(E e) noexcept {
   return static_cast<std::int32_t>(e);
@@ -53,7 +63,7 @@ template <VaxoEnum E> constexpr std::string_view name(E e) noexcept {
   return EnumTraits<E>::rows[static_cast<std::size_t>(e)].name;
 }
 
-template <VaxoEnum E> constexpr EnumRaw<E> raw(E e) noexcept {
+template <VaxoRawEnum E> constexpr EnumRaw<E> raw(E e) noexcept {
   return EnumTraits<E>::rows[static_cast<std::size_t>(e)].raw;
 }
 
@@ -76,7 +86,7 @@ template <class E, class Raw> struct RawIndexEntry {
 
 // Entries sorted by raw value, computed at compile time: the lookup needs no run-time
 // initialisation, so it is safe from any thread at any moment.
-template <VaxoEnum E> constexpr auto sortedByRaw() {
+template <VaxoRawEnum E> constexpr auto sortedByRaw() {
   using Raw = EnumRaw<E>;
   constexpr auto &rows = EnumTraits<E>::rows;
   std::array<RawIndexEntry<E, Raw>, rows.size()> index{};
@@ -87,7 +97,7 @@ template <VaxoEnum E> constexpr auto sortedByRaw() {
   return index;
 }
 
-template <VaxoEnum E> inline constexpr auto rawIndex = sortedByRaw<E>();
+template <VaxoRawEnum E> inline constexpr auto rawIndex = sortedByRaw<E>();
 
 template <VaxoEnum E> constexpr bool rowsAreWellFormed() {
   constexpr auto &rows = EnumTraits<E>::rows;
@@ -96,10 +106,12 @@ template <VaxoEnum E> constexpr bool rowsAreWellFormed() {
       return false;
     }
   }
-  constexpr auto &index = rawIndex<E>;
-  for (std::size_t i = 1; i < index.size(); ++i) {
-    if (!(index[i - 1].raw < index[i].raw)) {
-      return false;
+  if constexpr (VaxoRawEnum<E>) {
+    constexpr auto &index = rawIndex<E>;
+    for (std::size_t i = 1; i < index.size(); ++i) {
+      if (!(index[i - 1].raw < index[i].raw)) {
+        return false;
+      }
     }
   }
   return true;
@@ -137,20 +149,21 @@ constexpr auto lowerFirstAll(const std::array<std::string_view, N> &names,
   return out;
 }
 
-template <std::size_t N> constexpr std::array<std::int32_t, N> iota() {
-  std::array<std::int32_t, N> out{};
-  for (std::size_t i = 0; i < N; ++i) {
-    out[i] = static_cast<std::int32_t>(i);
-  }
-  return out;
-}
-
 template <class E, std::size_t N, class Raw>
 constexpr auto makeRows(const std::array<std::string_view, N> &names,
                         const std::array<Raw, N> &raws) {
   std::array<EnumRow<E, Raw>, N> rows{};
   for (std::size_t i = 0; i < N; ++i) {
     rows[i] = {static_cast<E>(i), names[i], raws[i]};
+  }
+  return rows;
+}
+
+template <class E, std::size_t N>
+constexpr auto makeRows(const std::array<std::string_view, N> &names) {
+  std::array<EnumRow<E, void>, N> rows{};
+  for (std::size_t i = 0; i < N; ++i) {
+    rows[i] = {static_cast<E>(i), names[i]};
   }
   return rows;
 }
@@ -220,14 +233,14 @@ template <VaxoEnum E> std::ostream &operator<<(std::ostream &os, E e) { return o
     static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names, rawTexts);                  \
   }
 
-// No raw value of its own: raw() gives the ordinal, and there is no lookup.
+// No raw value: the entries have a name and an ordinal only, so raw() and fromRaw() do not
+// compile for them.
 #define VAXO_ENUM_TRAITS_PLAIN(Enum, LIST)                                                         \
   template <> struct EnumTraits<Enum> {                                                            \
-    using Raw = std::int32_t;                                                                      \
+    using Raw = void;                                                                              \
     static constexpr bool hasLookup = false;                                                       \
     static constexpr std::array names{LIST(VAXO_ENUM_DETAIL_NAME)};                                \
-    static constexpr auto rows =                                                                   \
-        ::vaxo::detail::makeRows<Enum>(names, ::vaxo::detail::iota<names.size()>());               \
+    static constexpr auto rows = ::vaxo::detail::makeRows<Enum>(names);                            \
   }
 
 #define VAXO_ENUM_WITH_RAW(Enum, RawType, Lookup, LIST)                                            \

@@ -6,44 +6,80 @@
 // A value record is an aggregate struct that lists its fields once, in declaration order, with
 // VAXO_VALUE_RECORD(Name, field, ...) inside its body. From that list alone this header gives
 // it field-by-field `==`, the hash that combines the fields' hashes with the multiplier 31 (as
-// a `std::hash` specialisation), the text form "Name(f1=v1, f2=v2)" and the compact JSON form
-// with the fields in declaration order. The record is described to Boost.JSON as well, so an
-// app reads the JSON form back with `boost::json::value_to<R>(value)`, which requires every
-// member and raises for a missing one.
+// a `std::hash` specialisation), the text form "Name(f1=v1, f2=v2)" and the compact JSON text
+// with the fields in declaration order (toJsonText). The list must name every field, in
+// declaration order: anything else does not compile, so no field can silently drop out of
+// the comparison or the written forms.
+//
+// The Boost.JSON value form lives in <vaxo/kit/record_json.hpp>: toJson(record), and reading a
+// record back with boost::json::value_to<R>(value) under the library's strict rules. This header
+// does not pull in Boost.JSON, so a file that only compares or writes records stays cheap.
 
 #include <vaxo/kit/enumeration.hpp>
 
 #include <boost/describe/class.hpp>
 #include <boost/describe/members.hpp>
-#include <boost/json/serialize.hpp>
-#include <boost/json/value.hpp>
-#include <boost/json/value_from.hpp>
+#include <boost/json/fwd.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <boost/preprocessor/seq/for_each.hpp>
+#include <boost/preprocessor/variadic/to_seq.hpp>
 
-#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <iosfwd>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-// Inside the record's body, after its fields. Every field of the record must be listed. The
-// operators are hidden friends, so they are found for a record in any namespace and for
-// nothing else. The description comes first: the operators' bodies need its deduced return
-// types, and bodies inside a class are read in declaration order.
+// Inside the record's body, after its fields. The operators are hidden friends, so they are
+// found for a record in any namespace and for nothing else. The description comes first: the
+// operators' bodies need its deduced return types, and bodies inside a class are read in
+// declaration order.
+//
+// The last friend only checks the list. Binding one name per listed field compiles only when the
+// list has as many names as the record has fields; the fields' offsets, strictly increasing in
+// list order, rule out another order and a field listed twice.
+//
+// tag_invoke is what boost::json::value_to<R> finds; it is a template so that its body, which
+// needs <vaxo/kit/record_json.hpp>, is only compiled where a record is really read.
 #define VAXO_VALUE_RECORD(Name, ...)                                                               \
   BOOST_DESCRIBE_CLASS(Name, (), (__VA_ARGS__), (), ())                                            \
   static constexpr std::string_view recordName = #Name;                                            \
   friend bool operator==(const Name &a, const Name &b) { return ::vaxo::recordEquals(a, b); }      \
   friend std::ostream &operator<<(std::ostream &os, const Name &r) {                               \
-    return os << ::vaxo::toString(r);                                                              \
+    return ::vaxo::detail::writeText(os, ::vaxo::toString(r));                                     \
+  }                                                                                                \
+  template <class Value>                                                                           \
+  requires std::is_same_v<Value, ::boost::json::value>                                             \
+  friend Name tag_invoke(const ::boost::json::value_to_tag<Name> &, const Value &value) {          \
+    return ::vaxo::detail::RecordJson<Value>::template read<Name>(value); /* record_json.hpp */    \
+  }                                                                                                \
+  friend void vaxoRecordListsEveryField(const Name &vaxoRecord_) {                                 \
+    [[maybe_unused]] const auto &[__VA_ARGS__] = vaxoRecord_;                                      \
+    VAXO_RECORD_DETAIL_OFFSETOF_BEGIN                                                              \
+    static_assert(::vaxo::detail::strictlyIncreasing({BOOST_PP_SEQ_FOR_EACH(                       \
+                      VAXO_RECORD_DETAIL_OFFSET, Name, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))}),   \
+                  "VAXO_VALUE_RECORD must list every field once, in declaration order");           \
+    VAXO_RECORD_DETAIL_OFFSETOF_END                                                                \
   }
+
+#define VAXO_RECORD_DETAIL_OFFSET(r, Name, field) offsetof(Name, field),
+
+// A record of standard-layout fields needs no pragma; one holding another type still has
+// well-defined offsets (aggregates have no virtual bases), which GCC and Clang compute.
+#if defined(__GNUC__) || defined(__clang__)
+#define VAXO_RECORD_DETAIL_OFFSETOF_BEGIN                                                          \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")
+#define VAXO_RECORD_DETAIL_OFFSETOF_END _Pragma("GCC diagnostic pop")
+#else
+#define VAXO_RECORD_DETAIL_OFFSETOF_BEGIN
+#define VAXO_RECORD_DETAIL_OFFSETOF_END
+#endif
 
 namespace vaxo {
 
@@ -76,6 +112,22 @@ template <class T> inline constexpr bool alwaysFalse = false;
 
 template <class R>
 using RecordFields = boost::describe::describe_members<R, boost::describe::mod_public>;
+
+consteval bool strictlyIncreasing(std::initializer_list<std::size_t> offsets) {
+  const std::size_t *previous = nullptr;
+  for (const std::size_t &offset : offsets) {
+    if (previous != nullptr && !(*previous < offset)) {
+      return false;
+    }
+    previous = &offset;
+  }
+  return true;
+}
+
+// Defined in <vaxo/kit/record_json.hpp>; a record read without it fails to compile here.
+template <class Value> struct RecordJson;
+
+std::ostream &writeText(std::ostream &os, std::string_view text);
 
 template <class T> std::size_t valueHash(const T &value) noexcept;
 
@@ -124,89 +176,19 @@ template <ValueRecord R> bool recordEquals(const R &a, const R &b) {
   return equal;
 }
 
-// One JSON object with every field, in declaration order.
-template <ValueRecord R> boost::json::value toJson(const R &record) {
-  return boost::json::value_from(record);
-}
-
 namespace detail {
-
-// Whether any byte is a control character, a quote or a backslash. Most texts (serials, Base64)
-// have none, so eight bytes are tested at a time with the usual word tricks: a byte below 0x20,
-// or a byte equal to '"' or '\\' after an XOR, sets its high bit in `hit`.
-inline bool needsJsonEscape(std::string_view text) noexcept {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highs = 0x8080808080808080u;
-  std::uint64_t hit = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + i, sizeof x);
-    const std::uint64_t quote = x ^ (ones * '"');
-    const std::uint64_t backslash = x ^ (ones * '\\');
-    hit |= ((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash);
-  }
-  bool special = (hit & highs) != 0;
-  for (; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    special = special || c < 0x20 || c == '"' || c == '\\';
-  }
-  return special;
-}
 
 // A JSON string with the escapes Boost.JSON's writer uses: the two-character forms for the
 // quote, the backslash and \b \f \n \r \t, \u00xx in lower case for the other control
 // characters, every other byte as it is.
-inline void appendJsonString(std::string &out, std::string_view text) {
-  out.push_back('"');
-  if (!needsJsonEscape(text)) {
-    out.append(text);
-    out.push_back('"');
-    return;
-  }
-  std::size_t clean = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') {
-      continue;
-    }
-    out.append(text.substr(clean, i - clean));
-    clean = i + 1;
-    out.push_back('\\');
-    switch (c) {
-    case '"':
-    case '\\':
-      out.push_back(static_cast<char>(c));
-      break;
-    case '\b':
-      out.push_back('b');
-      break;
-    case '\f':
-      out.push_back('f');
-      break;
-    case '\n':
-      out.push_back('n');
-      break;
-    case '\r':
-      out.push_back('r');
-      break;
-    case '\t':
-      out.push_back('t');
-      break;
-    default: {
-      constexpr char hex[] = "0123456789abcdef";
-      const char escape[] = {'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-      out.append(escape, sizeof escape);
-    }
-    }
-  }
-  out.append(text.substr(clean));
-  out.push_back('"');
-}
+void appendJsonString(std::string &out, std::string_view text);
+
+void appendDecimal(std::string &out, std::int64_t value);
+void appendDecimal(std::string &out, std::uint64_t value);
 
 // The two written forms of a record share one writer. Text form: "Name(f=v, ...)", texts as
 // they are, lists as "[a, b]", an enumeration entry by its name. JSON form: the compact JSON of
-// the record's toJson value, byte for byte, written without building the value first.
+// the record's Boost.JSON value, byte for byte, written without building the value first.
 enum class RecordForm { Text, Json };
 
 template <RecordForm Form, class T> void appendValue(std::string &out, const T &value) {
@@ -245,10 +227,10 @@ template <RecordForm Form, class T> void appendValue(std::string &out, const T &
     out.append(value ? "true" : "false");
   } else if constexpr (VaxoEnum<T> && !json) {
     out.append(name(value));
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    appendDecimal(out, static_cast<std::int64_t>(value));
   } else if constexpr (std::is_integral_v<T>) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    appendDecimal(out, static_cast<std::uint64_t>(value));
   } else if constexpr (IsOptional<T>::value) {
     if (value) {
       appendValue<Form>(out, *value);
@@ -280,7 +262,8 @@ template <ValueRecord R> std::string toString(const R &record) {
   return out;
 }
 
-// The compact JSON text of toJson. Written directly: envelopes are written once per message.
+// The compact JSON text of the record, the same bytes Boost.JSON writes for toJson(record).
+// Written directly: envelopes and commands are written once per message.
 template <ValueRecord R> std::string toJsonText(const R &record) {
   std::string out;
   out.reserve(256);
