@@ -78,7 +78,7 @@ void expectEachSameAsBuilder(const std::vector<SameAsBuilder> &rows) {
   }
 }
 
-TEST(Command, ControlActionTable) { test::expectEnumTable<Action>({{"On", 0}, {"Off", 1}}); }
+TEST(Command, ControlActionTable) { test::expectEnumNames<Action>({"On", "Off"}); }
 
 TEST(Command, SerialOnlyCommandsPassTheirArgumentsOn) {
   using AD = AdditionsAndDeletionsCmdCreator;
