@@ -1,7 +1,8 @@
 // The device readers of a gateway's status report beside the bare parse of the same text: one
 // DevicePara::initialFromRaw per device-type object of the report, as the receive path does.
-// "parseAndRead" is the whole work of a report, "read" the readers alone on the parsed report;
-// both are read against "parse".
+// "parseAndRead" is the whole work of a report (parse, find the device-type keys, read each
+// device); "read" the readers alone (a DevicePara built, read and dropped per device) on objects
+// found beforehand. Both are read against "parse".
 #include <vaxo/protocol/device_para.hpp>
 
 #include "bench_support.hpp"
@@ -11,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,20 +37,25 @@ constexpr std::string_view kReport =
     R"("sonCurtainLoc":{"rfInstall":"3","onlineStatus":"2","curtainAction":[35,100],)"
     R"("curtainMask":"3","needAck":1,"ver":"1.1.0"}})";
 
-// One reader per device-type object, in the order of the report.
-std::size_t readDevices(const boost::json::object &report) {
-  std::size_t devices = 0;
+struct Device {
+  const boost::json::object *object;
+  vaxo::DeviceTypeSet type;
+};
+
+// The device-type objects of a report, in its order, as the receive path finds them.
+template <class Visit> void forEachDevice(const boost::json::object &report, Visit &&visit) {
   for (const auto &member : report) {
     const auto type = vaxo::fromRaw<vaxo::DeviceTypeSet>(member.key());
-    if (!type || !member.value().is_object()) {
-      continue;
+    if (type && member.value().is_object()) {
+      visit(Device{&member.value().get_object(), *type});
     }
-    vaxo::DevicePara para;
-    para.initialFromRaw(member.value().get_object(), *type);
-    benchmark::DoNotOptimize(para);
-    ++devices;
   }
-  return devices;
+}
+
+void readDevice(const Device &device) {
+  vaxo::DevicePara para;
+  para.initialFromRaw(*device.object, device.type);
+  benchmark::DoNotOptimize(para);
 }
 
 void parse(benchmark::State &state) {
@@ -62,15 +69,20 @@ void parse(benchmark::State &state) {
 void parseAndRead(benchmark::State &state) {
   for (auto _ : state) {
     const auto parsed = boost::json::parse(kReport);
-    benchmark::DoNotOptimize(readDevices(parsed.get_object()));
+    forEachDevice(parsed.get_object(), readDevice);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kReport.size()));
 }
 
+// The readers alone: the device objects are found once, before the loop.
 void readOnly(benchmark::State &state) {
   const auto parsed = boost::json::parse(kReport);
+  std::vector<Device> devices;
+  forEachDevice(parsed.get_object(), [&](const Device &device) { devices.push_back(device); });
   for (auto _ : state) {
-    benchmark::DoNotOptimize(readDevices(parsed.get_object()));
+    for (const auto &device : devices) {
+      readDevice(device);
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kReport.size()));
 }
