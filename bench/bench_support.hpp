@@ -4,7 +4,8 @@
 // between runs) is larger than some of the margins the programs look at, so a bare run repeats
 // every row, interleaves the repetitions of all rows in random order, and reports the minimum and
 // the median beside the mean. Each row that has a reference ends the run with the ratio of its
-// time to the reference's time, from the same run, at the minimum and at the median.
+// time to the reference's time, from the same run, at the minimum and at the median, in real and
+// in CPU time.
 //
 // Any of the defaults yields to the same flag on the command line or in the environment
 // (for example --benchmark_repetitions=1 for a quick look).
@@ -49,7 +50,9 @@ inline std::vector<Comparison> &comparisons() {
 }
 
 // Hands every report to the display reporter chosen by --benchmark_format and keeps the minimum
-// and median real time of each row, to print the ratios once all rows have run.
+// and median times of each row, to print the ratios once all rows have run. Real time is what the
+// caller waits; CPU time leaves out the time the thread was not running, which on a busy machine
+// makes it the steadier of the two.
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
   explicit RatioReporter(benchmark::BenchmarkReporter *display) : display_(display) {}
@@ -61,16 +64,16 @@ public:
       if (run.error_occurred) {
         continue;
       }
-      auto &times = times_[run.run_name.str()];
-      const double seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const Pair times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+      auto &row = rows_[run.run_name.str()];
       if (run.run_type == Run::RT_Iteration) {
-        // With a single repetition there are no aggregates: the one run stands for both.
-        times.single = seconds;
+        // With a single repetition there are no aggregates: the one run stands for all.
+        row.single = times;
       } else if (run.aggregate_name == "min") {
-        times.min = seconds;
+        row.min = times;
       } else if (run.aggregate_name == "median") {
-        times.median = seconds;
+        row.median = times;
       }
     }
     display_->ReportRuns(reports);
@@ -82,44 +85,56 @@ public:
   }
 
 private:
-  struct Times {
-    double single = 0;
-    double min = 0;
-    double median = 0;
-    double minOrSingle() const { return min > 0 ? min : single; }
-    double medianOrSingle() const { return median > 0 ? median : single; }
+  struct Pair {
+    double real = 0;
+    double cpu = 0;
+  };
+  struct Row {
+    Pair single, min, median;
+    const Pair &minimum() const { return min.real > 0 ? min : single; }
+    const Pair &middle() const { return median.real > 0 ? median : single; }
   };
 
   void printRatios() const {
-    std::vector<std::pair<const Comparison *, std::pair<double, double>>> lines;
+    struct Line {
+      std::string label;
+      double ratios[4];
+    };
+    std::vector<Line> lines;
     std::size_t width = 0;
     for (const auto &c : comparisons()) {
-      const auto row = times_.find(c.row);
-      const auto reference = times_.find(c.reference);
-      if (row == times_.end() || reference == times_.end() ||
-          reference->second.minOrSingle() <= 0 || reference->second.medianOrSingle() <= 0) {
+      const auto row = rows_.find(c.row);
+      const auto reference = rows_.find(c.reference);
+      if (row == rows_.end() || reference == rows_.end()) {
         continue; // filtered out, or failed
       }
-      lines.push_back({&c,
-                       {row->second.minOrSingle() / reference->second.minOrSingle(),
-                        row->second.medianOrSingle() / reference->second.medianOrSingle()}});
-      width = std::max(width, c.row.size() + 3 + c.reference.size());
+      const Pair &rmin = reference->second.minimum();
+      const Pair &rmed = reference->second.middle();
+      if (rmin.real <= 0 || rmin.cpu <= 0 || rmed.real <= 0 || rmed.cpu <= 0) {
+        continue;
+      }
+      const Pair &min = row->second.minimum();
+      const Pair &med = row->second.middle();
+      lines.push_back(
+          {c.row + " / " + c.reference,
+           {min.real / rmin.real, med.real / rmed.real, min.cpu / rmin.cpu, med.cpu / rmed.cpu}});
+      width = std::max(width, lines.back().label.size());
     }
     if (lines.empty()) {
       return;
     }
-    std::printf("\nratio of real times, row / reference (below 1: the row is faster)\n");
-    std::printf("%-*s %9s %9s\n", static_cast<int>(width), "", "min", "median");
-    for (const auto &[c, ratio] : lines) {
-      const std::string label = c->row + " / " + c->reference;
-      std::printf("%-*s %8.3fx %8.3fx\n", static_cast<int>(width), label.c_str(), ratio.first,
-                  ratio.second);
+    const int w = static_cast<int>(width);
+    std::printf("\nratio of times, row / reference (below 1: the row is faster)\n");
+    std::printf("%-*s %9s %9s %9s %9s\n", w, "", "real min", "median", "cpu min", "median");
+    for (const auto &line : lines) {
+      std::printf("%-*s %8.3fx %8.3fx %8.3fx %8.3fx\n", w, line.label.c_str(), line.ratios[0],
+                  line.ratios[1], line.ratios[2], line.ratios[3]);
     }
     std::fflush(stdout);
   }
 
   benchmark::BenchmarkReporter *display_;
-  std::map<std::string, Times, std::less<>> times_;
+  std::map<std::string, Row, std::less<>> rows_;
 };
 
 inline bool flagGiven(int argc, char **argv, std::string_view flag, const char *environment) {

@@ -50,7 +50,7 @@ private:
   using Slot = std::uint16_t; // position + 1; 0 is an empty slot
   static_assert(N > 0 && N < 0xFFFF);
 
-  // Three empty slots for every text keep nearly every probe at its first slot.
+  // At least three empty slots for every text keep nearly every probe at its first slot.
   static constexpr std::size_t kSlots = std::bit_ceil(4 * N);
   static constexpr int kShift = 32 - std::countr_zero(kSlots);
 
