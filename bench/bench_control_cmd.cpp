@@ -5,7 +5,8 @@
 #include <vaxo/creator/control_cmd_creator.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
 
-#include <benchmark/benchmark.h>
+#include "bench_support.hpp"
+
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -79,13 +80,6 @@ void handBuiltRgbw(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(handBuiltOnOff);
-BENCHMARK_CAPTURE(onOff, V1, ProtocolVersion::V1);
-BENCHMARK_CAPTURE(onOff, V2, ProtocolVersion::V2);
-BENCHMARK(handBuiltRgbw);
-BENCHMARK_CAPTURE(rgbw, V1, ProtocolVersion::V1);
-BENCHMARK_CAPTURE(rgbw, V2, ProtocolVersion::V2);
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -93,11 +87,19 @@ int main(int argc, char **argv) {
   vaxo::SecretSettings secrets;
   secrets.L1_KEY_FIX_PART = "bnch5";
   vaxo::configureSecrets(secrets);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
+
+  using vaxo::bench::add;
+  using vaxo::bench::compare;
+  add("onOff/handBuilt", handBuiltOnOff);
+  add("onOff/V1", onOff, ProtocolVersion::V1);
+  add("onOff/V2", onOff, ProtocolVersion::V2);
+  add("rgbw/handBuilt", handBuiltRgbw);
+  add("rgbw/V1", rgbw, ProtocolVersion::V1);
+  add("rgbw/V2", rgbw, ProtocolVersion::V2);
+  for (const char *command : {"onOff", "rgbw"}) {
+    const std::string reference = std::string(command) + "/handBuilt";
+    compare(std::string(command) + "/V1", reference);
+    compare(std::string(command) + "/V2", reference);
   }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vaxo::bench::run(argc, argv);
 }

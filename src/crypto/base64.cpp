@@ -74,15 +74,7 @@ void storeBigEndian64(std::uint8_t *p, std::uint64_t word) {
   std::memcpy(p, &word, sizeof word);
 }
 
-constexpr std::size_t encodedSize(std::size_t n) { return (n + 2) / 3 * 4; }
-
-// An upper bound: padding only makes the result shorter.
-constexpr std::size_t maxDecodedSize(std::size_t n) {
-  const std::size_t rest = n % 4;
-  return n / 4 * 3 + (rest >= 2 ? rest - 1 : 0);
-}
-
-void encodeInto(const std::uint8_t *src, std::size_t n, char *out) {
+void encodeInto(const std::uint8_t *src, std::size_t n, char *out) noexcept {
   std::size_t pos = 0;
   // Six input bytes make eight characters: one word load, four pair lookups, one word store. The
   // load reads two bytes ahead, so it stops eight bytes before the end.
@@ -172,23 +164,58 @@ std::size_t decodeGroups(const std::uint8_t *src, std::size_t n, std::size_t pos
 } // namespace
 
 std::vector<std::uint8_t> Base64::Encoder::encode(std::span<const std::uint8_t> src) const {
-  std::vector<std::uint8_t> out(encodedSize(src.size()));
+  std::vector<std::uint8_t> out(detail::base64EncodedSize(src.size()));
   encodeInto(src.data(), src.size(), reinterpret_cast<char *>(out.data()));
   return out;
 }
 
 std::vector<std::uint8_t> Base64::Decoder::decode(std::span<const std::uint8_t> src) const {
+  std::vector<std::uint8_t> result(detail::base64MaxDecodedSize(src.size()));
+  result.resize(detail::base64DecodeInto(src, result.data()));
+  return result;
+}
+
+const Base64::Encoder &Base64::encoder() {
+  static const Encoder instance;
+  return instance;
+}
+
+const Base64::Decoder &Base64::decoder() {
+  static const Decoder instance;
+  return instance;
+}
+
+std::string Base64::encode(std::string_view string) {
+  return detail::base64EncodeToText(detail::bytesOf(string));
+}
+
+std::string Base64::decode(std::string_view string) {
+  return detail::textFromBytes(decoder().decode(detail::bytesOf(string)));
+}
+
+namespace detail {
+
+std::string base64EncodeToText(std::span<const std::uint8_t> src) {
+  std::string out(base64EncodedSize(src.size()), '\0');
+  encodeInto(src.data(), src.size(), out.data());
+  return out;
+}
+
+void base64EncodeInto(std::span<const std::uint8_t> src, char *out) noexcept {
+  encodeInto(src.data(), src.size(), out);
+}
+
+std::size_t base64DecodeInto(std::span<const std::uint8_t> src, std::uint8_t *out) {
   const std::uint8_t *in = src.data();
   const std::size_t n = src.size();
   if (n == 0) {
-    return {};
+    return 0;
   }
   if (n == 1) {
     throw std::invalid_argument("Input byte[] should at least have 2 bytes for base64 bytes");
   }
-  std::vector<std::uint8_t> result(maxDecodedSize(n));
-  std::uint8_t *out = result.data();
-  std::size_t pos = decodeGroups(in, n, 0, out, result.data() + result.size());
+  std::uint8_t *const start = out;
+  std::size_t pos = decodeGroups(in, n, 0, out, start + base64MaxDecodedSize(n));
 
   // From here on at most one group remains before the data ends, regularly or not.
   std::uint32_t bits = 0;
@@ -230,41 +257,20 @@ std::vector<std::uint8_t> Base64::Decoder::decode(std::span<const std::uint8_t> 
     message.append(digits, std::to_chars(digits, digits + sizeof digits, pos).ptr);
     throw std::invalid_argument(message);
   }
-  result.resize(static_cast<std::size_t>(out - result.data()));
-  return result;
-}
-
-const Base64::Encoder &Base64::encoder() {
-  static const Encoder instance;
-  return instance;
-}
-
-const Base64::Decoder &Base64::decoder() {
-  static const Decoder instance;
-  return instance;
-}
-
-std::string Base64::encode(std::string_view string) {
-  return detail::base64EncodeToText(detail::bytesOf(string));
-}
-
-std::string Base64::decode(std::string_view string) {
-  return detail::textFromBytes(decoder().decode(detail::bytesOf(string)));
-}
-
-namespace detail {
-
-std::string base64EncodeToText(std::span<const std::uint8_t> src) {
-  std::string out(encodedSize(src.size()), '\0');
-  encodeInto(src.data(), src.size(), out.data());
-  return out;
+  return static_cast<std::size_t>(out - start);
 }
 
 std::vector<std::uint8_t> base64DecodeLenient(std::span<const std::uint8_t> src) {
+  std::vector<std::uint8_t> result(base64MaxDecodedSize(src.size()));
+  result.resize(base64DecodeLenientInto(src, result.data()));
+  return result;
+}
+
+std::size_t base64DecodeLenientInto(std::span<const std::uint8_t> src, std::uint8_t *out) noexcept {
   const std::uint8_t *in = src.data();
   const std::size_t n = src.size();
-  std::vector<std::uint8_t> result(maxDecodedSize(n));
-  std::uint8_t *out = result.data();
+  std::uint8_t *const start = out;
+  const std::uint8_t *const end = start + base64MaxDecodedSize(n);
   std::uint32_t bits = 0;
   int count = 0;
   std::size_t pos = 0;
@@ -272,7 +278,7 @@ std::vector<std::uint8_t> base64DecodeLenient(std::span<const std::uint8_t> src)
     // Skipped bytes may break the alignment of groups; whenever a group is complete the fast
     // path gets another chance.
     if (count == 0) {
-      pos = decodeGroups(in, n, pos, out, result.data() + result.size());
+      pos = decodeGroups(in, n, pos, out, end);
       if (pos == n) {
         break;
       }
@@ -300,8 +306,7 @@ std::vector<std::uint8_t> base64DecodeLenient(std::span<const std::uint8_t> src)
     *out++ = static_cast<std::uint8_t>(bits >> 10);
     *out++ = static_cast<std::uint8_t>(bits >> 2);
   }
-  result.resize(static_cast<std::size_t>(out - result.data()));
-  return result;
+  return static_cast<std::size_t>(out - start);
 }
 
 std::vector<std::uint8_t> base64DecodeLenient(std::string_view src) {

@@ -1,46 +1,90 @@
 #include <vaxo/crypto/rc4_encoder.hpp>
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 namespace vaxo {
 
 namespace detail {
+namespace {
 
-Rc4Stream::Rc4Stream(std::span<const std::uint8_t> key) {
-  if (key.empty() || key.size() > 256) {
-    throw std::invalid_argument("key must be between 1 and 256 bytes");
+constexpr std::array<std::uint8_t, 256> kIdentity = [] {
+  std::array<std::uint8_t, 256> s{};
+  for (std::size_t n = 0; n < s.size(); ++n) {
+    s[n] = static_cast<std::uint8_t>(n);
   }
-  for (std::size_t n = 0; n < 256; ++n) {
-    s_[n] = static_cast<std::uint32_t>(n);
+  return s;
+}();
+
+// One step of the key schedule. The 8-bit index wraps by itself.
+inline void scheduleStep(std::uint8_t *s, std::size_t n, std::uint8_t keyByte,
+                         std::uint8_t &j) noexcept {
+  const std::uint8_t sn = s[n];
+  j = static_cast<std::uint8_t>(j + sn + keyByte);
+  s[n] = s[j];
+  s[j] = sn;
+}
+
+// The schedule for a key length known when compiling, one that divides 256: the key index is a
+// constant in every step, so the key repeats without a counter and the compiler unrolls a whole
+// pass over the key.
+template <std::size_t KeyBytes>
+void scheduleFixed(std::uint8_t *s, const std::uint8_t *key) noexcept {
+  static_assert(256 % KeyBytes == 0);
+  std::array<std::uint8_t, KeyBytes> k;
+  std::memcpy(k.data(), key, KeyBytes);
+  std::uint8_t j = 0;
+  for (std::size_t n = 0; n < 256; n += KeyBytes) {
+#pragma GCC unroll 16
+    for (std::size_t m = 0; m < KeyBytes; ++m) {
+      scheduleStep(s, n + m, k[m], j);
+    }
   }
-  // The key repeats over the 256 steps; a wrapping index keeps a division out of the loop.
-  std::uint32_t j = 0;
+}
+
+void scheduleAny(std::uint8_t *s, std::span<const std::uint8_t> key) noexcept {
+  // A wrapping index keeps a division out of the loop.
+  std::uint8_t j = 0;
   std::size_t k = 0;
   for (std::size_t n = 0; n < 256; ++n) {
-    j = (j + s_[n] + key[k]) & 0xFF;
-    std::swap(s_[n], s_[j]);
+    scheduleStep(s, n, key[k], j);
     if (++k == key.size()) {
       k = 0;
     }
   }
 }
 
+} // namespace
+
+Rc4Stream::Rc4Stream(std::span<const std::uint8_t> key) {
+  if (key.empty() || key.size() > 256) {
+    throw std::invalid_argument("key must be between 1 and 256 bytes");
+  }
+  s_ = kIdentity;
+  // Every L1 envelope key has 16 bytes.
+  if (key.size() == 16) {
+    scheduleFixed<16>(s_.data(), key.data());
+  } else {
+    scheduleAny(s_.data(), key);
+  }
+}
+
 void Rc4Stream::apply(const std::uint8_t *in, std::uint8_t *out, std::size_t size) noexcept {
-  std::uint32_t *s = s_.data();
-  std::uint32_t i = i_;
-  std::uint32_t j = j_;
-  const auto next = [&]() -> std::uint32_t {
-    i = (i + 1) & 0xFF;
-    const std::uint32_t si = s[i];
-    j = (j + si) & 0xFF;
-    const std::uint32_t sj = s[j];
+  std::uint8_t *s = s_.data();
+  std::uint8_t i = i_;
+  std::uint8_t j = j_;
+  // The 8-bit indexes wrap by themselves.
+  const auto next = [&]() -> std::uint8_t {
+    ++i;
+    const std::uint8_t si = s[i];
+    j = static_cast<std::uint8_t>(j + si);
+    const std::uint8_t sj = s[j];
     s[i] = sj;
     s[j] = si;
-    return s[(si + sj) & 0xFF];
+    return s[static_cast<std::uint8_t>(si + sj)];
   };
   std::size_t n = 0;
   if constexpr (std::endian::native == std::endian::little) {

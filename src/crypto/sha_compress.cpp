@@ -1,5 +1,6 @@
 #include "crypto/sha_compress.hpp"
 
+#include <atomic>
 #include <bit>
 #include <utility>
 
@@ -20,6 +21,10 @@
 
 namespace vaxo::detail {
 namespace {
+
+std::atomic<bool> portableForced{false};
+
+bool portableOnly() noexcept { return portableForced.load(std::memory_order_relaxed); }
 
 template <class Family> struct Shifts;
 template <> struct Shifts<Sha256Family> {
@@ -326,7 +331,7 @@ template <>
 void shaCompress<Sha256Family>(std::array<std::uint32_t, 8> &state, const std::uint8_t *data,
                                std::size_t blocks) {
 #if VAXO_SHA256_HARDWARE
-  if (sha256Hardware()) {
+  if (sha256Hardware() && !portableOnly()) {
     compressSha256Hardware(state, data, blocks);
     return;
   }
@@ -338,13 +343,19 @@ template <>
 void shaCompress<Sha512Family>(std::array<std::uint64_t, 8> &state, const std::uint8_t *data,
                                std::size_t blocks) {
 #if VAXO_SHA512_VECTOR_SCHEDULE
-  Sha512VectorSchedule::compress(state, data, blocks);
-#else
-  Portable<Sha512Family>::compress(state, data, blocks);
+  if (!portableOnly()) {
+    Sha512VectorSchedule::compress(state, data, blocks);
+    return;
+  }
 #endif
+  Portable<Sha512Family>::compress(state, data, blocks);
 }
 
-bool sha256UsesHardware() { return sha256Hardware(); }
+bool sha256UsesHardware() { return sha256Hardware() && !portableOnly(); }
+
+void shaForcePortable(bool portable) noexcept {
+  portableForced.store(portable, std::memory_order_relaxed);
+}
 
 template void shaCompressPortable<Sha256Family>(std::array<std::uint32_t, 8> &,
                                                 const std::uint8_t *, std::size_t);

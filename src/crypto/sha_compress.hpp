@@ -25,4 +25,9 @@ void shaCompressPortable(std::array<typename Family::Word, 8> &state, const std:
 // Whether shaCompress<Sha256Family> uses the processor's SHA instructions.
 bool sha256UsesHardware();
 
+// While set, shaCompress of both families takes the portable path, whatever the processor
+// offers, so that benchmarks and tests can run whole digests on it. Process-wide; change it only
+// while no digest is being computed.
+void shaForcePortable(bool portable) noexcept;
+
 } // namespace vaxo::detail

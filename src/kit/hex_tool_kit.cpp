@@ -1,8 +1,11 @@
 #include <vaxo/kit/hex_tool_kit.hpp>
 
 #include "kit/exception_line.hpp"
+#include "kit/hex_bits.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <stdexcept>
 
@@ -24,6 +27,16 @@ constexpr std::optional<unsigned> hexDigitValue(char c) noexcept {
   }
   return std::nullopt;
 }
+
+// The same as a table, for the loops over whole texts; -1 for no digit.
+constexpr std::array<std::int8_t, 256> kDigitValues = [] {
+  std::array<std::int8_t, 256> values{};
+  for (std::size_t c = 0; c < values.size(); ++c) {
+    const auto value = hexDigitValue(static_cast<char>(c));
+    values[c] = value ? static_cast<std::int8_t>(*value) : std::int8_t{-1};
+  }
+  return values;
+}();
 
 // The library's one exception line, for the number-format error this reader does not raise.
 // The received text is left out of it: it may be anything the peer sent.
@@ -48,21 +61,51 @@ std::optional<std::int32_t> highestIndex(const std::vector<std::int32_t> &indexL
 
 } // namespace
 
+namespace detail {
+
+namespace {
+
+// Index is the type of bit positions: a 32-bit one, where the text is short enough, spares the
+// signed arithmetic that locating a bit of a std::vector<bool> otherwise costs.
+template <class Index> bool setHexBitsAs(std::string_view hex, std::vector<bool> &bits) {
+  // Sixteen digits at a time, from the end, make one word; only its set bits are then written.
+  Index bit = 0;
+  for (std::size_t end = hex.size(); end > 0;) {
+    const std::size_t begin = end > 16 ? end - 16 : 0;
+    std::uint64_t word = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::int8_t value = kDigitValues[static_cast<unsigned char>(hex[k])];
+      if (value < 0) {
+        reportBadDigit();
+        return false;
+      }
+      word = word << 4 | static_cast<std::uint64_t>(value);
+    }
+    for (; word != 0; word &= word - 1) {
+      bits[bit + static_cast<Index>(std::countr_zero(word))] = true;
+    }
+    bit += static_cast<Index>(4 * (end - begin));
+    end = begin;
+  }
+  return true;
+}
+
+} // namespace
+
+bool setHexBits(std::string_view hex, std::vector<bool> &bits) {
+  return hex.size() < (std::size_t{1} << 28) ? setHexBitsAs<std::uint32_t>(hex, bits)
+                                             : setHexBitsAs<std::size_t>(hex, bits);
+}
+
+} // namespace detail
+
 std::optional<std::vector<bool>> HexToolKit::hexStringToBoolList(std::string_view hexString,
                                                                  std::int32_t expectLength) {
-  std::vector<bool> out;
-  out.reserve(paddedSize(4 * hexString.size(), expectLength));
-  for (auto it = hexString.rbegin(); it != hexString.rend(); ++it) {
-    const auto value = hexDigitValue(*it);
-    if (!value) {
-      reportBadDigit();
-      return std::nullopt;
-    }
-    for (unsigned bit = 0; bit < 4; ++bit) {
-      out.push_back(((*value >> bit) & 1U) != 0);
-    }
+  std::optional<std::vector<bool>> out(std::in_place,
+                                       paddedSize(4 * hexString.size(), expectLength), false);
+  if (!detail::setHexBits(hexString, *out)) {
+    out.reset();
   }
-  out.resize(paddedSize(out.size(), expectLength), false);
   return out;
 }
 

@@ -143,13 +143,18 @@ constexpr std::string_view kWord64 = "a 64-bit word";
 
 } // namespace
 
-std::string decodeJson(const boost::json::value &value, const JsonPath &path,
-                       std::type_identity<std::string>) {
+std::string_view decodeJson(const boost::json::value &value, const JsonPath &path,
+                            std::type_identity<std::string_view>) {
   const auto *s = value.if_string();
   if (s == nullptr) {
     throwWrongKind(path, kText, kindName(value));
   }
-  return std::string(s->data(), s->size());
+  return std::string_view(s->data(), s->size());
+}
+
+std::string decodeJson(const boost::json::value &value, const JsonPath &path,
+                       std::type_identity<std::string>) {
+  return std::string(decodeJson(value, path, std::type_identity<std::string_view>{}));
 }
 
 bool decodeJson(const boost::json::value &value, const JsonPath &path, std::type_identity<bool>) {

@@ -38,9 +38,13 @@ enum class JsonNull { Error, NoValue };
 
 JsonWord64 decodeJson(const boost::json::value &value, const JsonPath &path,
                       std::type_identity<JsonWord64>);
+// The string's own bytes, valid while the JSON value lives.
+std::string_view decodeJson(const boost::json::value &value, const JsonPath &path,
+                            std::type_identity<std::string_view>);
 
 template <class T> struct IsJsonScalar : std::false_type {};
 template <> struct IsJsonScalar<std::string> : std::true_type {};
+template <> struct IsJsonScalar<std::string_view> : std::true_type {};
 template <> struct IsJsonScalar<std::int32_t> : std::true_type {};
 template <> struct IsJsonScalar<std::int64_t> : std::true_type {};
 template <> struct IsJsonScalar<std::uint64_t> : std::true_type {};
@@ -49,7 +53,8 @@ template <> struct IsJsonScalar<JsonWord64> : std::true_type {};
 template <class T> struct IsJsonReadable : IsJsonScalar<T> {};
 template <class T> struct IsJsonReadable<std::vector<T>> : IsJsonReadable<T> {};
 
-// Text, std::int32_t, std::int64_t, std::uint64_t, JsonWord64, and lists (of lists) of them.
+// Text (a std::string, or a std::string_view into the JSON value), std::int32_t, std::int64_t,
+// std::uint64_t, JsonWord64, and lists (of lists) of them.
 template <class T>
 concept JsonReadable = IsJsonReadable<T>::value;
 
@@ -71,6 +76,13 @@ struct JsonReader {
   static std::optional<T> read(const boost::json::object &object, ProtocolKey key,
                                JsonNull null = JsonNull::Error) {
     return read<T>(object, raw(key), null);
+  }
+
+  // A value the caller found under `key` itself, read by the same rules (a JSON null is an
+  // error); `key` names it in error messages.
+  template <JsonReadable T>
+  static T readValue(const boost::json::value &value, std::string_view key) {
+    return decode<T>(value, JsonPath{key});
   }
 
   // The object under `key`, or nullptr when the key is absent (or null, where allowed). The

@@ -3,10 +3,14 @@
 #include <vaxo/kit/hex_tool_kit.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
+#include "kit/hex_bits.hpp"
 #include "kit/json_reader.hpp"
+#include "kit/text_index.hpp"
 
 #include <array>
-#include <string>
+#include <bit>
+#include <cstdint>
+#include <string_view>
 #include <variant>
 
 namespace vaxo {
@@ -41,7 +45,7 @@ struct KeyRow {
 
 // Field order, except that "onOffRlyMask" comes before "onOffStatus": the mask that says
 // which relays a status concerns is read first.
-const std::array kRows{
+constexpr std::array kRows{
     KeyRow{ProtocolKey::RfInstall, Mask{&DevicePara::rfInstall}},
     KeyRow{ProtocolKey::Index, Number{&DevicePara::index}},
     KeyRow{ProtocolKey::OnlineStatus, Mask{&DevicePara::onlineStatus}},
@@ -105,57 +109,77 @@ std::optional<std::vector<OnOffStatus>> channelStates(std::string_view hex) {
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
+// The wire text of each row's key, in row order, and the lookup from a key to its row.
+constexpr auto kRowKeys = [] {
+  std::array<std::string_view, kRows.size()> keys{};
+  for (std::size_t n = 0; n < kRows.size(); ++n) {
+    keys[n] = vaxo::raw(kRows[n].key);
+  }
+  return keys;
+}();
+constexpr detail::TextIndex kRowOfKey(kRowKeys);
+
+void readRow(DevicePara &para, std::size_t row, const boost::json::value &value) {
+  using detail::JsonReader;
+  const auto key = kRowKeys[row];
+  std::visit(
+      Overloaded{
+          [&](const Mask &m) {
+            const auto hex = JsonReader::readValue<std::string_view>(value, key);
+            // Filled in place; a bad digit leaves no list, even over an earlier one.
+            auto &field = para.*m.field;
+            if (!detail::setHexBits(hex, field.emplace(4 * hex.size(), false))) {
+              field.reset();
+            }
+          },
+          [&](const Number &m) { para.*m.field = JsonReader::readValue<std::int32_t>(value, key); },
+          [&](const Numbers &m) {
+            para.*m.field = JsonReader::readValue<std::vector<std::int32_t>>(value, key);
+          },
+          [&](const ChannelStates &m) {
+            if (auto states = channelStates(JsonReader::readValue<std::string_view>(value, key))) {
+              para.*m.field = std::move(*states);
+            }
+          },
+          [&](const StateList &m) {
+            const auto numbers = JsonReader::readValue<std::vector<std::int32_t>>(value, key);
+            std::vector<OnOffStatus> states;
+            states.reserve(numbers.size());
+            for (const auto number : numbers) {
+              if (const auto state = fromRaw<OnOffStatus>(number)) {
+                states.push_back(*state);
+              }
+            }
+            para.*m.field = std::move(states);
+          },
+          [&](const Version &m) {
+            FirmwareVersion version;
+            version.initialFromString(JsonReader::readValue<std::string_view>(value, key));
+            para.*m.field = version;
+          },
+      },
+      kRows[row].reading);
+}
+
 } // namespace
 
 void DevicePara::initialFromRaw(const boost::json::object &raw, DeviceTypeSet deviceType) {
   devType = deviceType;
-  for (const auto &row : kRows) {
-    const auto key = vaxo::raw(row.key);
-    std::visit(Overloaded{
-                   [&](const Mask &m) {
-                     if (const auto text = detail::JsonReader::read<std::string>(raw, key)) {
-                       this->*m.field = HexToolKit::hexStringToBoolList(*text, 0);
-                     }
-                   },
-                   [&](const Number &m) {
-                     if (const auto number = detail::JsonReader::read<std::int32_t>(raw, key)) {
-                       this->*m.field = *number;
-                     }
-                   },
-                   [&](const Numbers &m) {
-                     if (auto numbers =
-                             detail::JsonReader::read<std::vector<std::int32_t>>(raw, key)) {
-                       this->*m.field = std::move(*numbers);
-                     }
-                   },
-                   [&](const ChannelStates &m) {
-                     if (const auto text = detail::JsonReader::read<std::string>(raw, key)) {
-                       if (auto states = channelStates(*text)) {
-                         this->*m.field = std::move(*states);
-                       }
-                     }
-                   },
-                   [&](const StateList &m) {
-                     if (const auto numbers =
-                             detail::JsonReader::read<std::vector<std::int32_t>>(raw, key)) {
-                       std::vector<OnOffStatus> states;
-                       for (const auto number : *numbers) {
-                         if (const auto state = fromRaw<OnOffStatus>(number)) {
-                           states.push_back(*state);
-                         }
-                       }
-                       this->*m.field = std::move(states);
-                     }
-                   },
-                   [&](const Version &m) {
-                     if (const auto text = detail::JsonReader::read<std::string>(raw, key)) {
-                       FirmwareVersion version;
-                       version.initialFromString(*text);
-                       this->*m.field = version;
-                     }
-                   },
-               },
-               row.reading);
+  // One walk over the members finds the value of every known key; the rows are then read in
+  // table order, so which error is raised first, and which fields are filled before it, does not
+  // depend on the order of the keys in the message. An object holds each key once.
+  static_assert(kRows.size() <= 64, "one bit per row");
+  std::uint64_t present = 0;
+  std::array<const boost::json::value *, kRows.size()> values;
+  for (const auto &member : raw) {
+    if (const auto row = kRowOfKey.find(member.key())) {
+      present |= std::uint64_t{1} << *row;
+      values[*row] = &member.value();
+    }
+  }
+  for (; present != 0; present &= present - 1) {
+    const auto row = static_cast<std::size_t>(std::countr_zero(present));
+    readRow(*this, row, *values[row]);
   }
 }
 

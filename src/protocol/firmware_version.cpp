@@ -2,29 +2,42 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <optional>
-#include <system_error>
 #include <tuple>
 
 namespace vaxo {
 namespace {
 
-std::optional<std::int32_t> decimalPart(std::string_view part) {
-  // std::from_chars takes a "-" but no "+"; a "+" must still be followed by a digit, so that
-  // "+-1" is refused.
-  if (!part.empty() && part.front() == '+') {
-    part.remove_prefix(1);
-    if (part.empty() || part.front() < '0' || part.front() > '9') {
+// [+-]?[0-9]+ within the signed 32-bit range, or none.
+std::optional<std::int32_t> decimalPart(std::string_view part) noexcept {
+  std::size_t n = 0;
+  const bool negative = !part.empty() && part.front() == '-';
+  if (!part.empty() && (part.front() == '+' || negative)) {
+    n = 1;
+  }
+  if (n == part.size()) {
+    return std::nullopt;
+  }
+  constexpr std::uint32_t kMinMagnitude = 0x80000000u; // of -2^31
+  std::uint64_t magnitude = 0;
+  for (; n < part.size(); ++n) {
+    const char c = part[n];
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+    if (magnitude > kMinMagnitude) {
       return std::nullopt;
     }
   }
-  std::int32_t value = 0;
-  const auto *end = part.data() + part.size();
-  const auto [ptr, ec] = std::from_chars(part.data(), end, value);
-  if (ec != std::errc{} || ptr != end) {
+  if (negative) {
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+  }
+  if (magnitude == kMinMagnitude) {
     return std::nullopt;
   }
-  return value;
+  return static_cast<std::int32_t>(magnitude);
 }
 
 void appendDecimal(std::string &out, std::int32_t value) {
@@ -36,19 +49,18 @@ void appendDecimal(std::string &out, std::int32_t value) {
 } // namespace
 
 void FirmwareVersion::initialFromString(std::string_view text) {
+  // Versions are a few characters long: one pass finds the dots.
   std::array<std::string_view, 3> parts;
   std::size_t count = 0;
   std::size_t start = 0;
-  while (true) {
-    const auto dot = text.find('.', start);
-    if (count == parts.size()) {
-      return; // a fourth part
+  for (std::size_t n = 0; n <= text.size(); ++n) {
+    if (n == text.size() || text[n] == '.') {
+      if (count == parts.size()) {
+        return; // a fourth part
+      }
+      parts[count++] = text.substr(start, n - start);
+      start = n + 1;
     }
-    parts[count++] = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
-    if (dot == std::string_view::npos) {
-      break;
-    }
-    start = dot + 1;
   }
   if (count != parts.size()) {
     return;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vaxo::detail {
@@ -33,7 +33,7 @@ inline std::optional<DeviceTypeSet> deviceTypeOfCode(std::int32_t code) noexcept
 // A hex mask under `key`; a text with a bad digit leaves the field as it was.
 inline void readMask(const boost::json::object &raw, ProtocolKey key,
                      std::optional<std::vector<bool>> &field) {
-  if (const auto text = JsonReader::read<std::string>(raw, key)) {
+  if (const auto text = JsonReader::read<std::string_view>(raw, key)) {
     if (auto bits = HexToolKit::hexStringToBoolList(*text, 0)) {
       field = std::move(*bits);
     }

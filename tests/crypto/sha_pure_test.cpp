@@ -303,5 +303,24 @@ TYPED_TEST(ShaPureTest, FastPathAgreesWithThePortableRounds) {
   }
 }
 
+// Whole digests with the portable path forced, one-shot and in uneven parts, as the benchmarks
+// run them; the switch must really turn the processor's instructions off.
+TYPED_TEST(ShaPureTest, ForcedPortablePathGivesTheSameDigests) {
+  detail::shaForcePortable(true);
+  EXPECT_FALSE(detail::sha256UsesHardware());
+  for (const std::size_t size : {std::size_t{0}, this->block - 1, 5 * this->block + 3}) {
+    SCOPED_TRACE(size);
+    const Bytes data = pattern(size, 29);
+    EXPECT_EQ(TypeParam::digest(data), opensslDigest<TypeParam>(data));
+    if (size > 7) {
+      TypeParam sha;
+      sha.update(std::span(data).first(7));
+      sha.update(std::span(data).subspan(7));
+      EXPECT_EQ(sha.digest(), opensslDigest<TypeParam>(data));
+    }
+  }
+  detail::shaForcePortable(false);
+}
+
 } // namespace
 } // namespace vaxo

@@ -37,6 +37,7 @@ TEST(HexToolKit, HexStringToBoolList) {
       {"0", 64, boolsAt(64, {})},
       {"8000000000000001", 0, boolsAt(64, {0, 63})},
       {"10000000000000000", 0, boolsAt(68, {64})},
+      {"10000000000000008000000000000003", 0, boolsAt(128, {0, 1, 63, 124})},
       {"c0", 10, boolsAt(10, {6, 7})},
   };
   for (const auto &c : cases) {
@@ -48,9 +49,10 @@ TEST(HexToolKit, HexStringToBoolList) {
 TEST(HexToolKit, OnlyAsciiHexDigitsAreDigits) {
   // Signs, blanks, "0x", other letters, an embedded NUL, a byte above 0x7F, a full-width "A"
   // and an Arabic-Indic digit: a platform digit reader accepts some of these, the mask reader
-  // none.
+  // none. The last one has its bad digit far from the end.
   const std::string_view bad[] = {
-      "G", "-1", " 1", "1 ", "0x1", "1g", "\t", "1\0"sv, "\xff", "\xef\xbc\xa1", "\xd9\xa3",
+      "G",  "-1",    " 1",   "1 ",           "0x1",      "1g",
+      "\t", "1\0"sv, "\xff", "\xef\xbc\xa1", "\xd9\xa3", "z0000000000000000",
   };
   for (const auto text : bad) {
     SCOPED_TRACE(testing::PrintToString(std::string(text)));

@@ -239,5 +239,33 @@ TEST(DevicePara, WrongKindStopsReadingAndKeepsWhatWasRead) {
   }
 }
 
+// With several bad values, the one whose key comes first in the reading order raises, whatever the
+// order of the keys in the message; the fields after it stay unread.
+TEST(DevicePara, FirstBadKeyInReadingOrderRaises) {
+  struct Case {
+    const char *json;
+    const char *raisingKey;
+  };
+  const Case cases[] = {
+      {R"({"index":2147483648,"rfInstall":5})", "rfInstall"},
+      {R"({"power":"x","ver":1,"index":2147483648,"rlyMask":"1"})", "index"},
+      {R"({"onOffStatus":[],"onOffRlyMask":{}})", "onOffRlyMask"},
+      {R"({"ver":null,"brightPercent":[1,"-"],"para":true})", "brightPercent"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.json);
+    DevicePara para;
+    try {
+      para.initialFromRaw(boost::json::parse(c.json).as_object(), DeviceTypeSet::SonIR);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::exception &e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.raisingKey + "\""),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(para.rlyMask);
+  }
+}
+
 } // namespace
 } // namespace vaxo

@@ -21,11 +21,11 @@ public:
   void apply(const std::uint8_t *in, std::uint8_t *out, std::size_t size) noexcept;
 
 private:
-  // Word-sized entries avoid partial-register stalls in the keystream loop; the values stay 0
-  // to 255.
-  std::array<std::uint32_t, 256> s_;
-  std::uint32_t i_ = 0;
-  std::uint32_t j_ = 0;
+  // A byte per entry keeps the whole state in four cache lines and lets the key schedule start
+  // from one 256-byte copy.
+  std::array<std::uint8_t, 256> s_;
+  std::uint8_t i_ = 0;
+  std::uint8_t j_ = 0;
 };
 
 } // namespace detail
