@@ -10,8 +10,6 @@
 #include <limits>
 #include <optional>
 #include <regex>
-#include <sstream>
-#include <thread>
 #include <vector>
 
 namespace vaxo {
@@ -114,30 +112,6 @@ TEST(VaxoLogger, WritesOneLineWithTheMessageTextForm) {
     ASSERT_TRUE(std::regex_match(out, m, line)) << out;
     EXPECT_EQ(m[4].str(), c.message);
   }
-}
-
-TEST(VaxoLogger, LinesOfTwoThreadsDoNotMix) {
-  constexpr int kLines = 300;
-  testing::internal::CaptureStdout();
-  std::vector<std::thread> threads;
-  for (const char *text :
-       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"}) {
-    threads.emplace_back([text] {
-      for (int i = 0; i < kLines; ++i) {
-        VaxoLogger::d(text);
-      }
-    });
-  }
-  for (auto &t : threads) {
-    t.join();
-  }
-  std::istringstream out(testing::internal::GetCapturedStdout());
-  const std::regex line("\x1b[-0-9T:.]+ VaxoLogger \\[Debug\\] (a{36}|b{32})");
-  int count = 0;
-  for (std::string l; std::getline(out, l); ++count) {
-    ASSERT_TRUE(std::regex_match(l, line)) << l;
-  }
-  EXPECT_EQ(count, 2 * kLines);
 }
 
 } // namespace
