@@ -13,6 +13,7 @@
 #include "kit/json_reader.hpp"
 #include "kit/log_format.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
@@ -92,7 +93,11 @@ std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &e
   std::string opened;
   try {
     opened = L1DataCryptor::decode(envelope);
-    const boost::json::value inner = boost::json::parse(opened);
+    // The opened message is only read, and dies with this call: stack storage spares the heap
+    // most of its allocations.
+    unsigned char buffer[8192];
+    boost::json::monotonic_resource storage(buffer, sizeof buffer);
+    const boost::json::value inner = boost::json::parse(opened, &storage);
     return ProtocolParser::parse(
         detail::JsonReader::requireObject(inner, "the text opened from the L1 envelope"));
   } catch (...) {
