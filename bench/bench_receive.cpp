@@ -21,6 +21,7 @@
 #include "support/heap_counter.hpp"
 
 #include <benchmark/benchmark.h>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
 #include <fcntl.h>
@@ -110,7 +111,7 @@ class Allocations {
 public:
   explicit Allocations(benchmark::State &state) : state_(state) {}
   ~Allocations() {
-    const auto made = vaxo::test::heap::allocations.load() - start_;
+    const auto made = vaxo::test::heap::counts.allocations - start_;
     state_.counters["allocs/msg"] =
         static_cast<double>(made) / static_cast<double>(state_.iterations() * kMessages);
     state_.SetItemsProcessed(state_.iterations() * kMessages);
@@ -118,7 +119,7 @@ public:
 
 private:
   benchmark::State &state_;
-  std::size_t start_ = vaxo::test::heap::allocations.load();
+  std::size_t start_ = vaxo::test::heap::counts.allocations;
 };
 
 void bareParse(benchmark::State &state) {
@@ -154,7 +155,10 @@ void openEnvelopeAlone(benchmark::State &state) {
   const Allocations count(state);
   for (auto _ : state) {
     for (const auto &object : objects) {
-      auto opened = boost::json::parse(vaxo::L1DataCryptor::decode(object));
+      // Read as the parser reads it, into stack storage.
+      unsigned char buffer[8192];
+      boost::json::monotonic_resource storage(buffer, sizeof buffer);
+      auto opened = boost::json::parse(vaxo::L1DataCryptor::decode(object), &storage);
       benchmark::DoNotOptimize(opened);
     }
   }

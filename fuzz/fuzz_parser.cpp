@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::size_t longest = 1 + data[0] % 128;
   const std::string_view stream(reinterpret_cast<const char *>(data + 1), size - 1);
 
-  const std::size_t before = vaxo::test::heap::bytesInUse.load();
+  const std::size_t before = vaxo::test::heap::counts.bytesInUse;
   vaxo::Parser parser;
   std::size_t from = 0;
   do {
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static_cast<void>(parser.parse(stream.substr(from, length)));
     from = std::min(stream.size(), from + length);
     const std::size_t fed = std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes);
-    const std::size_t inUse = vaxo::test::heap::bytesInUse.load();
+    const std::size_t inUse = vaxo::test::heap::counts.bytesInUse;
     const std::size_t held = inUse > before ? inUse - before : 0;
     if (held > kBytesPerFedByte * fed + kSlack) {
       std::fprintf(stderr, "the parser holds %zu bytes after %zu bytes fed\n", held, from);

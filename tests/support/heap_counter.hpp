@@ -1,19 +1,25 @@
 #pragma once
 
-// Counts the program's heap use through operator new: the allocations made, and the bytes in use.
-// It replaces the global operator new and delete (the forms without an alignment, which are all
-// the library uses), so include it in exactly one source file of a program, and only of a program
-// that measures: a benchmark or a fuzz target.
+// Counts the heap use of one thread through operator new: the allocations it made, and the bytes
+// it holds. It replaces the global operator new and delete (the forms without an alignment, which
+// are all the library uses), so include it in exactly one source file of a program, and only of
+// a program that measures on one thread: a benchmark or a fuzz target. The counts are plain
+// per-thread numbers rather than shared atomics, so that counting costs next to nothing and the
+// times measured stay those of the program without it; a block freed on another thread than the
+// one that made it would be counted off there.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace vaxo::test::heap {
 
-inline std::atomic<std::size_t> allocations{0};
-inline std::atomic<std::size_t> bytesInUse{0};
+struct Counts {
+  std::size_t allocations = 0;
+  std::size_t bytesInUse = 0;
+};
+
+inline thread_local Counts counts;
 
 // Each block carries its size in front of it, so that a delete without a size can count it off.
 inline constexpr std::size_t kHeader = alignof(std::max_align_t);
@@ -25,8 +31,8 @@ inline void *allocate(std::size_t size) noexcept {
     return nullptr;
   }
   *reinterpret_cast<std::size_t *>(block) = size;
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  bytesInUse.fetch_add(size, std::memory_order_relaxed);
+  ++counts.allocations;
+  counts.bytesInUse += size;
   return block + kHeader;
 }
 
@@ -35,7 +41,7 @@ inline void release(void *pointer) noexcept {
     return;
   }
   auto *block = static_cast<unsigned char *>(pointer) - kHeader;
-  bytesInUse.fetch_sub(*reinterpret_cast<std::size_t *>(block), std::memory_order_relaxed);
+  counts.bytesInUse -= *reinterpret_cast<std::size_t *>(block);
   std::free(block);
 }
 

@@ -53,7 +53,9 @@ public:
   // Parses the chunk on the library's background worker, which serves every background parse of
   // the process one after another in the order of the calls (response callbacks run there),
   // then calls `block` once on the main thread (see vaxo::MainThread) with the results, also
-  // when there are none. Blocks are delivered in the order of the calls, across all parsers.
+  // when there are none (only a lack of memory on the worker, written there as the exception
+  // line, leaves it uncalled). Blocks are delivered in the order of the calls, across all
+  // parsers.
   // Returns at once; the parser may be destroyed meanwhile, as the queued work keeps what it
   // needs. Raises std::invalid_argument for an empty block, std::system_error when the worker
   // cannot be started.
