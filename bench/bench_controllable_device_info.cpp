@@ -1,6 +1,7 @@
 // Building the output-device view of one realistic gateway report, beside the bare Boost.JSON
 // parse of the same report's text: the view should cost well under the parse it follows.
 
+#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/sdk/controllable_device_info.hpp>
 
 #include "support/gateway_report.hpp"
@@ -24,9 +25,10 @@ void bareParse(benchmark::State &state) {
 }
 
 void controllableDeviceInfo(benchmark::State &state) {
-  const auto part = vaxo::test::gatewayReportOutputPart();
+  const auto content =
+      vaxo::ProtocolParser::parse(boost::json::parse(vaxo::test::kGatewayReport).as_object());
   for (auto _ : state) {
-    vaxo::ControllableDeviceInfo info(vaxo::test::kGatewayReportSn, part);
+    vaxo::ControllableDeviceInfo info(vaxo::test::kGatewayReportSn, *content->outputDevContent);
     benchmark::DoNotOptimize(info);
   }
   state.SetItemsProcessed(state.iterations());

@@ -1,15 +1,27 @@
-// The receive front: a stream of gateway reports through StickPackageHandler::split and
-// ProtocolParser::parse, beside a bare boost::json::parse of the same bodies, in messages per
-// second; and one large frame arriving in 1 KiB chunks beside the same frame in one chunk. The two
-// ratios are printed at the end from the fastest and the median repetition.
+// The receive path: a stream of gateway reports through Parser::parse (split, classify, decode,
+// results, callback lookup), plain and in L1 envelopes, beside a bare boost::json::parse of the
+// same bodies, in messages per second; the parts on their own (the receive front of
+// StickPackageHandler::split and ProtocolParser::parse, the opening of the envelopes, the
+// results); and one large frame arriving in 1 KiB chunks beside the same frame in one chunk. The
+// ratios are printed at the end from the fastest and the median repetition, and every row counts
+// the heap allocations it makes per message (or per frame).
 //
 // The library logs to standard output (a frame cut by a chunk gives a retry line on every split),
 // so standard output is sent to /dev/null while the benchmarks run and the report is written to
 // the original standard output.
+#include <vaxo/creator/util.hpp>
+#include <vaxo/crypto/l1_data_cryptor.hpp>
+#include <vaxo/crypto/secret_settings.hpp>
 #include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/parser/stick_package_handler.hpp>
+#include <vaxo/sdk/command_response_callback_cache.hpp>
+#include <vaxo/sdk/parser.hpp>
+#include <vaxo/sdk/parser_result.hpp>
+
+#include "support/heap_counter.hpp"
 
 #include <benchmark/benchmark.h>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
 #include <fcntl.h>
@@ -63,12 +75,22 @@ std::vector<std::string> bodies() {
   return out;
 }
 
+// The same reports in their L1 envelopes, as a V2 gateway sends them.
+std::vector<std::string> envelopes() {
+  std::vector<std::string> out;
+  for (const auto &body : bodies()) {
+    const std::string frame = vaxo::Util::encode(body, vaxo::ProtocolVersion::V2);
+    out.push_back(frame.substr(3, frame.size() - 6));
+  }
+  return out;
+}
+
 // One chunk per frame, as a gateway writes its reports, or the whole stream cut every
 // `chunkBytes` bytes, as TCP may deliver it.
-std::vector<std::string> reportChunks(std::size_t chunkBytes) {
+std::vector<std::string> reportChunks(std::size_t chunkBytes, bool enveloped = false) {
   std::vector<std::string> chunks;
   std::string stream;
-  for (const auto &body : bodies()) {
+  for (const auto &body : enveloped ? envelopes() : bodies()) {
     std::string frame = "$$$";
     frame.append(body).append("###");
     stream += frame;
@@ -84,20 +106,84 @@ std::vector<std::string> reportChunks(std::size_t chunkBytes) {
   return chunks;
 }
 
+// Counts the heap allocations of the timed loop of one run, per message.
+class Allocations {
+public:
+  explicit Allocations(benchmark::State &state) : state_(state) {}
+  ~Allocations() {
+    const auto made = vaxo::test::heap::counts.allocations - start_;
+    state_.counters["allocs/msg"] =
+        static_cast<double>(made) / static_cast<double>(state_.iterations() * kMessages);
+    state_.SetItemsProcessed(state_.iterations() * kMessages);
+  }
+
+private:
+  benchmark::State &state_;
+  std::size_t start_ = vaxo::test::heap::counts.allocations;
+};
+
 void bareParse(benchmark::State &state) {
   const auto texts = bodies();
+  const Allocations count(state);
   for (auto _ : state) {
     for (const auto &text : texts) {
       auto value = boost::json::parse(text);
       benchmark::DoNotOptimize(value);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+// The whole receive path of an app: one parser, fed one chunk per frame.
+void parser(benchmark::State &state, bool enveloped) {
+  const auto chunks = reportChunks(0, enveloped);
+  vaxo::Parser parser;
+  const Allocations count(state);
+  for (auto _ : state) {
+    for (const auto &chunk : chunks) {
+      auto results = parser.parse(chunk);
+      benchmark::DoNotOptimize(results);
+    }
+  }
+}
+
+// The parts the parser adds to the receive front, on their own.
+void openEnvelopeAlone(benchmark::State &state) {
+  std::vector<boost::json::object> objects;
+  for (const auto &envelope : envelopes()) {
+    objects.push_back(boost::json::parse(envelope).as_object());
+  }
+  const Allocations count(state);
+  for (auto _ : state) {
+    for (const auto &object : objects) {
+      // Read as the parser reads it, into stack storage.
+      unsigned char buffer[8192];
+      boost::json::monotonic_resource storage(buffer, sizeof buffer);
+      auto opened = boost::json::parse(vaxo::L1DataCryptor::decode(object), &storage);
+      benchmark::DoNotOptimize(opened);
+    }
+  }
+}
+
+void resultsAlone(benchmark::State &state) {
+  std::vector<std::shared_ptr<const vaxo::ProtocolContent>> contents;
+  for (const auto &body : bodies()) {
+    contents.push_back(vaxo::ProtocolParser::parse(boost::json::parse(body).as_object()));
+  }
+  auto &callbacks = vaxo::CommandResponseCallbackCache::shared();
+  const Allocations count(state);
+  for (auto _ : state) {
+    for (const auto &content : contents) {
+      auto result = vaxo::ParserResult(*content).freezeSelf();
+      callbacks.invokeCallback(result);
+      benchmark::DoNotOptimize(result);
+    }
+  }
 }
 
 void splitAndDecode(benchmark::State &state, std::size_t chunkBytes) {
   const auto chunks = reportChunks(chunkBytes);
   vaxo::StickPackageHandler handler;
+  const Allocations count(state);
   for (auto _ : state) {
     for (const auto &chunk : chunks) {
       for (const auto &object : handler.split(chunk)) {
@@ -106,7 +192,6 @@ void splitAndDecode(benchmark::State &state, std::size_t chunkBytes) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
 // The two halves on their own: the splitting with the reading of the JSON text, and the decoding
@@ -114,13 +199,13 @@ void splitAndDecode(benchmark::State &state, std::size_t chunkBytes) {
 void splitAlone(benchmark::State &state) {
   const auto chunks = reportChunks(0);
   vaxo::StickPackageHandler handler;
+  const Allocations count(state);
   for (auto _ : state) {
     for (const auto &chunk : chunks) {
       auto objects = handler.split(chunk);
       benchmark::DoNotOptimize(objects);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
 void decodeAlone(benchmark::State &state) {
@@ -128,13 +213,13 @@ void decodeAlone(benchmark::State &state) {
   for (const auto &body : bodies()) {
     objects.push_back(boost::json::parse(body).as_object());
   }
+  const Allocations count(state);
   for (auto _ : state) {
     for (const auto &object : objects) {
       auto content = vaxo::ProtocolParser::parse(object);
       benchmark::DoNotOptimize(content);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
 // A 256 KiB frame: a report listing many version-1 timers.
@@ -170,10 +255,14 @@ void repeated(benchmark::internal::Benchmark *b) {
 }
 
 BENCHMARK(bareParse)->Apply(repeated);
+BENCHMARK_CAPTURE(parser, v1, false)->Apply(repeated);
+BENCHMARK_CAPTURE(parser, v2, true)->Apply(repeated);
 BENCHMARK_CAPTURE(splitAndDecode, oneChunkPerFrame, std::size_t{0})->Apply(repeated);
 BENCHMARK_CAPTURE(splitAndDecode, tcpCut1460, std::size_t{1460})->Apply(repeated);
 BENCHMARK(splitAlone)->Apply(repeated);
 BENCHMARK(decodeAlone)->Apply(repeated);
+BENCHMARK(openEnvelopeAlone)->Apply(repeated);
+BENCHMARK(resultsAlone)->Apply(repeated);
 BENCHMARK_CAPTURE(largeFrame, oneChunk, std::size_t{1} << 30)->Apply(repeated);
 BENCHMARK_CAPTURE(largeFrame, chunks1KiB, std::size_t{1024})->Apply(repeated);
 
@@ -242,6 +331,16 @@ int main(int argc, char **argv) {
     std::perror("bench_receive: redirecting standard output");
     return 1;
   }
+  // A benchmark value of the secret, shared with no gateway.
+  vaxo::SecretSettings secrets;
+  secrets.L1_KEY_FIX_PART = "Bn5#k";
+  vaxo::configureSecrets(secrets);
+  // An app waits for a few answers at any time: the lookups miss in a map that is not empty.
+  for (int seq = 0; seq < 16; ++seq) {
+    vaxo::CommandResponseCallbackCache::shared().insertCallback(
+        "GW-00012345", vaxo::Cmd::SetAck, seq,
+        [](const std::string &, vaxo::Cmd, std::int64_t, const auto &) {});
+  }
   FdBuf buffer(report);
   std::ostream out(&buffer);
 
@@ -260,13 +359,18 @@ int main(int argc, char **argv) {
   reporter.SetOutputStream(&out);
   reporter.SetErrorStream(&out);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  out << "\nratios of real time (goal: decode 1.25, chunked 2.0)\n";
+  out << "\nratios of real time (goals: parser V1 1.25, parser V2 3.0, decode 1.25, chunked 2.0)\n";
+  reporter.printRatio(out, "parser V1 / bare parse", "parser/v1", "bareParse");
+  reporter.printRatio(out, "parser V2 / bare parse", "parser/v2", "bareParse");
   reporter.printRatio(out, "split + decode / bare parse, one chunk per frame",
                       "splitAndDecode/oneChunkPerFrame", "bareParse");
   reporter.printRatio(out, "split + decode / bare parse, cut every 1460 bytes",
                       "splitAndDecode/tcpCut1460", "bareParse");
   reporter.printRatio(out, "split alone / bare parse", "splitAlone", "bareParse");
   reporter.printRatio(out, "decode alone / bare parse", "decodeAlone", "bareParse");
+  reporter.printRatio(out, "open envelope and read it / bare parse", "openEnvelopeAlone",
+                      "bareParse");
+  reporter.printRatio(out, "results and callback lookup / bare parse", "resultsAlone", "bareParse");
   reporter.printRatio(out, "256 KiB frame in 1 KiB chunks / in one chunk", "largeFrame/chunks1KiB",
                       "largeFrame/oneChunk");
   out.flush();

@@ -4,8 +4,10 @@
 #include <boost/json/serialize.hpp>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,62 @@ void showDeviceType(vaxo::DeviceTypeSet type) {
   const auto wire = vaxo::raw(type);
   std::cout << "device type " << type << ": wire string \"" << wire << "\", code "
             << vaxo::DeviceTypeUtil::findDeviceTypeNumber(wire).value_or(0) << "\n";
+}
+
+void receive() {
+  // What a gateway might send: the V2 answer to the "get" above, reporting its relays and a
+  // dimmer, and a plain "setAck" with a failure code; TCP cut the stream inside the second
+  // frame's marker.
+  const std::string report =
+      R"({"sn":"GW0000ABCDEF","seq":123456,"cmd":"getAck","outputDeviceInstalled":"8002",)"
+      R"("mom_son":{"rfInstall":"1","rlyMask":"7","rlyStatus":"5"},)"
+      R"("sonDimmer_1D":{"rfInstall":"1","onlineStatus":"1","rlyMask":"1","rlyStatus":"1",)"
+      R"("brightPercentMask":"1","brightPercent":[80]}})";
+  const std::string stream =
+      vaxo::Util::encode(report, vaxo::ProtocolVersion::V2) +
+      R"($$${"sn":"GW0000ABCDEF","seq":654321,"cmd":"setAck","failure":11}###)";
+  const std::size_t cut = stream.find("###") + 5;
+  const std::vector<std::string> chunks{stream.substr(0, cut), stream.substr(cut)};
+
+  // The answer to a command repeats its serial and sequence number; a callback waits for it
+  // under the answer's command.
+  vaxo::CommandResponseCallbackCache::shared().insertCallback(
+      "GW0000ABCDEF", vaxo::Cmd::GetAck, 123456,
+      [](const std::string &sn, vaxo::Cmd cmd, std::int64_t seq, const auto &) {
+        std::cout << "callback: " << cmd << " " << seq << " from " << sn << "\n";
+      });
+
+  // One parser per connection, fed every chunk as it arrives.
+  vaxo::Parser parser;
+  std::shared_ptr<const vaxo::ParserResult> answer;
+  for (const auto &chunk : chunks) {
+    for (const auto &result : parser.parse(chunk)) {
+      const auto &base = *result->baseInfo;
+      std::cout << "received " << *base.cmd << " " << *base.seq << ", error code " << base.errorCode
+                << "\n";
+      if (base.cmd == vaxo::Cmd::GetAck) {
+        answer = result;
+      }
+    }
+  }
+
+  // The round trip of an app: a high-level command made from a result object, here switching
+  // off the dimmer the answer reported.
+  for (const auto &appliance :
+       *answer->controllableDeviceInfo->updatedControllableApplianceInfoList) {
+    std::cout << "appliance " << appliance.devType << " " << appliance.applianceIndex << ": "
+              << (appliance.status.value_or(false) ? "on" : "off") << "\n";
+    if (appliance.devType == vaxo::DeviceTypeSet::SonDimmer_1D) {
+      const auto command = vaxo::Command::ControlCmd::controlApplianceCmd(
+          appliance, vaxo::Command::ControlCmd::ControlAction::Off);
+      // A V2 command is enciphered under its fresh sequence number: shown by what it opens to.
+      vaxo::Parser loopback;
+      const auto opened = loopback.parse(*command);
+      std::cout << "high-level command for " << appliance.devType << ": "
+                << *opened.front()->baseInfo->cmd << " to " << *opened.front()->baseInfo->sn
+                << "\n";
+    }
+  }
 }
 
 } // namespace
@@ -66,5 +124,7 @@ int main() {
         version);
     std::cout << version << " on/off command: " << onOff << "\n";
   }
+
+  receive();
   return 0;
 }

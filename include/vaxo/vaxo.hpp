@@ -75,6 +75,8 @@
 #include <vaxo/sdk/detectable_appliance_status.hpp>
 #include <vaxo/sdk/detectable_device_info.hpp>
 #include <vaxo/sdk/error_code.hpp>
+#include <vaxo/sdk/main_thread.hpp>
+#include <vaxo/sdk/parser.hpp>
 #include <vaxo/sdk/parser_result.hpp>
 #include <vaxo/sdk/timer_info.hpp>
 #include <vaxo/sdk/user_action.hpp>

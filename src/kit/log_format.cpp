@@ -1,6 +1,7 @@
 #include "kit/log_format.hpp"
 
 #include "kit/local_time.hpp"
+#include "kit/utf8.hpp"
 
 #include <array>
 #include <charconv>
@@ -136,6 +137,38 @@ std::string LogFormat::timingLine(std::string_view tag, double elapsedMillis) {
   line += shortestDouble(elapsedMillis);
   line += "ms";
   return line;
+}
+
+std::string LogFormat::join(std::string_view prefix, std::string_view text) {
+  std::string out;
+  out.reserve(prefix.size() + text.size());
+  out.append(prefix);
+  out.append(text);
+  return out;
+}
+
+std::string LogFormat::echo(std::string_view shown, std::size_t size) {
+  shown = shown.substr(0, size);
+  if (shown.size() < size) {
+    for (std::size_t back = 1; back <= 3 && back <= shown.size(); ++back) {
+      const std::size_t at = shown.size() - back;
+      if (static_cast<unsigned char>(shown[at]) >= 0xC0) {
+        if (nextUtf8Run(shown.substr(at)).kind == Utf8Run::Kind::Truncated) {
+          shown = shown.substr(0, at);
+        }
+        break;
+      }
+    }
+  }
+  std::string text = textFromBytes(shown);
+  if (const std::size_t leftOut = size - shown.size(); leftOut > 0) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, leftOut).ptr;
+    text += " [";
+    text.append(digits, end);
+    text += " more bytes]";
+  }
+  return text;
 }
 
 void LogFormat::writeLine(std::string line) {

@@ -3,6 +3,7 @@
 // Text of the log and timing lines, apart from the clocks, so that fixed instants and durations
 // can be checked.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,23 @@ struct LogFormat {
   static std::string shortestFloat(float value);
 
   static std::string timingLine(std::string_view tag, double elapsedMillis);
+
+  // A log message made of a fixed prefix and a text, built with one allocation.
+  static std::string join(std::string_view prefix, std::string_view text);
+
+  // How much of a received text a log line shows: enough to recognise it, while a peer cannot
+  // make one line huge.
+  static constexpr std::size_t kEchoBytes = 1024;
+
+  // Received bytes as a log line shows them: `shown`, the first bytes of a text of `size` bytes
+  // (at most kEchoBytes of them), as UTF-8 with ill-formed sequences as U+FFFD, then
+  // " [N more bytes]" for the bytes left out. A character that the limit cuts counts as left out.
+  static std::string echo(std::string_view shown, std::size_t size);
+
+  // The same for a text held whole.
+  static std::string echo(std::string_view text) {
+    return echo(text.substr(0, kEchoBytes), text.size());
+  }
 
   // Appends a line feed and writes the whole line with one call, then flushes.
   static void writeLine(std::string line);

@@ -11,7 +11,6 @@
 #include <boost/system/system_error.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 namespace vaxo::detail {
@@ -70,14 +69,6 @@ const std::string &notObjectLine() {
   static const std::string line =
       exceptionLine(std::invalid_argument("the frame body is not a JSON object"));
   return line;
-}
-
-std::string line(std::string_view prefix, std::string_view text) {
-  std::string out;
-  out.reserve(prefix.size() + text.size());
-  out.append(prefix);
-  out.append(text);
-  return out;
 }
 
 } // namespace
@@ -259,7 +250,7 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
     const std::size_t keep = pendingHashes_ > 0 ? 0 : std::max(wanRun_, lanRun_);
     const char kept = wanRun_ > 0 ? kWan[0] : kLan[0];
     if (size > keep) {
-      VaxoLogger::d(line(kDropLine, echo(size - keep)));
+      VaxoLogger::d(LogFormat::join(kDropLine, echo(size - keep)));
     }
     clearFrame();
     if (keep > 0) {
@@ -294,7 +285,7 @@ void FrameSplitter::take(std::vector<boost::json::object> &out) {
 }
 
 void FrameSplitter::dropOversizedFrame() {
-  VaxoLogger::d(line(kDropLine, echo(frameBytes_ + pendingHashes_)));
+  VaxoLogger::d(LogFormat::join(kDropLine, echo(frameBytes_ + pendingHashes_)));
   clearFrame();
   skipping_ = true;
 }
@@ -313,7 +304,7 @@ void FrameSplitter::logRetry() {
     LogFormat::writeLine(unfinishedLine(parser_.done()));
     break;
   }
-  VaxoLogger::d(line(kRetryLine, echo(frameBytes_ + pendingHashes_)));
+  VaxoLogger::d(LogFormat::join(kRetryLine, echo(frameBytes_ + pendingHashes_)));
 }
 
 void FrameSplitter::clearFrame() noexcept {
@@ -336,28 +327,7 @@ std::string FrameSplitter::echo(std::size_t size) const {
   if (echo_.size() == frameBytes_) {
     shown.append(std::min(pendingHashes_, kEchoBytes - shown.size()), kSuffix[0]);
   }
-  shown.resize(std::min(shown.size(), size));
-  if (shown.size() < size) {
-    // A character cut by the limit counts as left out rather than turning into U+FFFD.
-    for (std::size_t back = 1; back <= 3 && back <= shown.size(); ++back) {
-      const std::size_t at = shown.size() - back;
-      if (static_cast<unsigned char>(shown[at]) >= 0xC0) {
-        if (nextUtf8Run(std::string_view(shown).substr(at)).kind == Utf8Run::Kind::Truncated) {
-          shown.resize(at);
-        }
-        break;
-      }
-    }
-  }
-  std::string text = textFromBytes(shown);
-  if (const std::size_t leftOut = size - shown.size(); leftOut > 0) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, leftOut).ptr;
-    text += " [";
-    text.append(digits, end);
-    text += " more bytes]";
-  }
-  return text;
+  return LogFormat::echo(shown, size);
 }
 
 } // namespace vaxo::detail

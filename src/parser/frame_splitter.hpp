@@ -9,6 +9,8 @@
 // characters, up to two "#" that may begin a "###", and up to three bytes of a UTF-8 sequence cut
 // between chunks.
 
+#include "kit/log_format.hpp"
+
 #include <boost/json/error.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/stream_parser.hpp>
@@ -23,7 +25,7 @@ namespace vaxo::detail {
 
 class FrameSplitter {
 public:
-  static constexpr std::size_t kEchoBytes = 1024;
+  static constexpr std::size_t kEchoBytes = LogFormat::kEchoBytes;
 
   FrameSplitter();
 

@@ -1,9 +1,11 @@
 #include <vaxo/sdk/controllable_device_info.hpp>
 
+#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 
 #include "support/gateway_report.hpp"
 
+#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -532,7 +534,8 @@ TEST(ControllableDeviceInfo, TypesKeepTheirOwnAppliances) {
 
 // The report as the gateway sends it, decoded into its output part, appliance by appliance.
 TEST(ControllableDeviceInfo, RealisticGatewayReport) {
-  const ControllableDeviceInfo info(test::kGatewayReportSn, test::gatewayReportOutputPart());
+  const auto content = ProtocolParser::parse(boost::json::parse(test::kGatewayReport).as_object());
+  const ControllableDeviceInfo info(test::kGatewayReportSn, *content->outputDevContent);
   EXPECT_EQ(info.installedControllableDeviceTypeList,
             (std::vector{T::MomSon, T::SonSW_2D, T::SonDimmer_1D, T::SonRGBWLED, T::SonIR,
                          T::SonCurtainLoc, T::SonOutlet_1D_E}));

@@ -1,19 +1,8 @@
 #pragma once
 
-// One realistic full-status report of a gateway with several device types, and its output part
-// filled the way the receive path's output decoder fills it: "outputDeviceInstalled" read as a
-// hex mask, then one DevicePara per top-level key that names a device type with a code, in key
-// order. Shared by the tests and the benchmarks.
+// One realistic full-status report of a gateway with several device types. Shared by the tests
+// and the benchmarks.
 
-#include <vaxo/kit/hex_tool_kit.hpp>
-#include <vaxo/protocol/device_type_util.hpp>
-#include <vaxo/protocol/protocol_content.hpp>
-
-#include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
-
-#include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace vaxo::test {
@@ -43,30 +32,5 @@ inline constexpr std::string_view kGatewayReport =
     R"("sonOutlet_1D_E":{"rfInstall":"1","rlyMask":"1","rlyStatus":"1","paraMask":"1",)"
     R"("power":[1234],"ver":"3.0.1"},)"
     R"("timerInstalled":"3"})";
-
-inline ProtocolContent::OutputDevContent outputPartOf(const boost::json::object &message) {
-  ProtocolContent::OutputDevContent part;
-  if (const auto *installed = message.if_contains("outputDeviceInstalled")) {
-    part.outputDeviceInstalled = HexToolKit::hexStringToBoolList(installed->as_string(), 0);
-  }
-  auto &map = part.devParaMap.emplace();
-  for (const auto &[key, value] : message) {
-    if (!DeviceTypeUtil::findDeviceTypeNumber(key)) {
-      continue;
-    }
-    const auto type = fromRaw<DeviceTypeSet>(key);
-    if (!value.is_object()) {
-      throw std::invalid_argument(std::string(key) + " is not an object");
-    }
-    DevicePara para;
-    para.initialFromRaw(value.get_object(), *type);
-    map.emplace_back(*type, std::move(para));
-  }
-  return part;
-}
-
-inline ProtocolContent::OutputDevContent gatewayReportOutputPart() {
-  return outputPartOf(boost::json::parse(kGatewayReport).as_object());
-}
 
 } // namespace vaxo::test

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace vaxo {
+
+// Where Parser::parseAsync and ProtocolParser::parseAsync deliver their blocks: the app's main
+// thread. The library has no run loop of its own, so the app installs, once, a dispatcher: a
+// function that posts a task to its main run loop and returns. Until it does, the tasks wait in
+// a default queue, in posting order, and the app (or a test) runs them with drain() on its own
+// thread.
+//
+// Every task runs inside a catch: an exception a block raises is written as one line on
+// standard output and does not reach the run loop.
+struct MainThread {
+  MainThread() = delete;
+
+  using Task = std::function<void()>;
+  using Dispatcher = std::function<void(Task task)>;
+
+  // Installs the dispatcher for the life of the process and hands it, in order, the tasks that
+  // wait in the default queue. The dispatcher is called on the library's background worker,
+  // one call at a time, in the order the blocks are due; it must not run the task itself, only
+  // post it. Raises std::invalid_argument for an empty dispatcher and std::logic_error when one
+  // is installed already.
+  static void installDispatcher(Dispatcher dispatcher);
+
+  // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
+  // begins, in order, on the calling thread, and returns how many ran. Call it from one thread
+  // only, the one that stands for the main thread. Does nothing once a dispatcher is installed.
+  static std::size_t drain();
+};
+
+} // namespace vaxo

@@ -1,0 +1,152 @@
+#include "kit/executor.hpp"
+
+#include "kit/exception_line.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace vaxo::detail {
+namespace {
+
+void runCaught(const Task &task) noexcept {
+  try {
+    task();
+  } catch (...) {
+    try {
+      printCurrentExceptionLine();
+    } catch (...) {
+      // Not even the line could be written (no memory): the task is lost all the same.
+    }
+  }
+}
+
+class Worker {
+public:
+  void post(Task task) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!started_) {
+        std::thread([this] { run(); }).detach();
+        started_ = true;
+      }
+      tasks_.push_back(std::move(task));
+    }
+    ready_.notify_one();
+  }
+
+private:
+  [[noreturn]] void run() {
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !tasks_.empty(); });
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      runCaught(task);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Task> tasks_;
+  bool started_ = false;
+};
+
+class MainQueue {
+  using Dispatcher = MainThreadQueue::Dispatcher;
+
+public:
+  void post(Task task) {
+    Task caught = [task = std::move(task)] { runCaught(task); };
+    const std::lock_guard dispatching(dispatchMutex_);
+    {
+      const std::lock_guard lock(mutex_);
+      if (!dispatcher_) {
+        waiting_.push_back(std::move(caught));
+        return;
+      }
+    }
+    // Set once and never changed, and only ever read under dispatchMutex_ from here on.
+    dispatcher_(std::move(caught));
+  }
+
+  void install(Dispatcher dispatcher) {
+    if (!dispatcher) {
+      throw std::invalid_argument("MainThread.installDispatcher: empty dispatcher");
+    }
+    // Checked before waiting for dispatchMutex_, so that a task the dispatcher runs inline and
+    // that installs again is refused instead of waiting for itself.
+    throwIfInstalled();
+    const std::lock_guard dispatching(dispatchMutex_);
+    std::deque<Task> pending;
+    {
+      const std::lock_guard lock(mutex_);
+      throwIfInstalledLocked();
+      dispatcher_ = std::move(dispatcher);
+      pending.swap(waiting_);
+    }
+    for (auto &task : pending) {
+      dispatcher_(std::move(task));
+    }
+  }
+
+  std::size_t drain() {
+    std::deque<Task> batch;
+    {
+      const std::lock_guard lock(mutex_);
+      batch.swap(waiting_);
+    }
+    for (const auto &task : batch) {
+      task(); // caught already
+    }
+    return batch.size();
+  }
+
+private:
+  void throwIfInstalled() {
+    const std::lock_guard lock(mutex_);
+    throwIfInstalledLocked();
+  }
+
+  void throwIfInstalledLocked() const {
+    if (dispatcher_) {
+      throw std::logic_error("MainThread.installDispatcher: a dispatcher is installed already");
+    }
+  }
+
+  std::mutex dispatchMutex_; // held while the dispatcher is called, so tasks keep their order
+  std::mutex mutex_;         // guards dispatcher_ and waiting_
+  Dispatcher dispatcher_;
+  std::deque<Task> waiting_;
+};
+
+// Never destroyed: the worker thread outlives every static destructor.
+Worker &worker() {
+  static auto *const instance = new Worker();
+  return *instance;
+}
+
+MainQueue &mainQueue() {
+  static auto *const instance = new MainQueue();
+  return *instance;
+}
+
+} // namespace
+
+void BackgroundWorker::post(Task task) { worker().post(std::move(task)); }
+
+void MainThreadQueue::post(Task task) { mainQueue().post(std::move(task)); }
+
+void MainThreadQueue::installDispatcher(Dispatcher dispatcher) {
+  mainQueue().install(std::move(dispatcher));
+}
+
+std::size_t MainThreadQueue::drain() { return mainQueue().drain(); }
+
+} // namespace vaxo::detail

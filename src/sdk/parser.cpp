@@ -1,0 +1,177 @@
+#include <vaxo/sdk/parser.hpp>
+
+#include <vaxo/crypto/l1_data_cryptor.hpp>
+#include <vaxo/kit/vaxo_logger.hpp>
+#include <vaxo/parser/protocol_parser.hpp>
+#include <vaxo/parser/stick_package_handler.hpp>
+#include <vaxo/protocol/protocol_key.hpp>
+#include <vaxo/protocol/protocol_version.hpp>
+#include <vaxo/sdk/command_response_callback_cache.hpp>
+
+#include "kit/exception_line.hpp"
+#include "kit/executor.hpp"
+#include "kit/json_reader.hpp"
+#include "kit/log_format.hpp"
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace vaxo {
+namespace {
+
+constexpr std::string_view kInvalidVersionLine = "controllerProtocolParse : protocolVersion无效 : ";
+constexpr std::string_view kL1FailedLine = "controllerProtocolParse : L1Data解密失败 : ";
+constexpr std::string_view kSkippedLine = "controllerProtocolParse : message skipped : ";
+constexpr std::string_view kCallbackFailedLine =
+    "controllerProtocolParse : response callback failed : ";
+
+// A value of a message as the skip lines show it: its JSON text, so that a line break in a
+// serial cannot split the line, cut short when long.
+std::string fieldText(const boost::json::value *value) {
+  if (value == nullptr) {
+    return "none";
+  }
+  constexpr std::size_t kShown = 64;
+  const std::string text = boost::json::serialize(*value);
+  return detail::LogFormat::echo(std::string_view(text).substr(0, kShown), text.size());
+}
+
+std::string identityLine(std::string_view prefix, const boost::json::value *sn,
+                         const boost::json::value *cmd, const boost::json::value *seq) {
+  std::string line(prefix);
+  line += "sn=";
+  line += fieldText(sn);
+  line += ", cmd=";
+  line += fieldText(cmd);
+  line += ", seq=";
+  line += fieldText(seq);
+  return line;
+}
+
+// Written only inside a catch block, after the exception line.
+void logSkipped(const boost::json::object &message) noexcept {
+  try {
+    detail::printCurrentExceptionLine();
+    VaxoLogger::d(identityLine(kSkippedLine, message.if_contains(raw(ProtocolKey::Sn)),
+                               message.if_contains(raw(ProtocolKey::Cmd)),
+                               message.if_contains(raw(ProtocolKey::Seq))));
+  } catch (...) {
+    // No memory for the lines: the message is skipped all the same.
+  }
+}
+
+void logCallbackFailed(const BaseInfo &base) noexcept {
+  try {
+    detail::printCurrentExceptionLine();
+    std::optional<boost::json::value> sn, cmd, seq;
+    if (base.sn) {
+      sn.emplace(*base.sn);
+    }
+    if (base.cmd) {
+      cmd.emplace(raw(*base.cmd));
+    }
+    if (base.seq) {
+      seq.emplace(*base.seq);
+    }
+    const auto pointer = [](const auto &value) { return value ? &*value : nullptr; };
+    VaxoLogger::d(identityLine(kCallbackFailedLine, pointer(sn), pointer(cmd), pointer(seq)));
+  } catch (...) {
+  }
+}
+
+// A V2 message: the command inside its L1 envelope. An envelope that cannot be opened, and an
+// opened text that is not a message, drop the message with the text opened so far.
+std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &envelope) {
+  std::string opened;
+  try {
+    opened = L1DataCryptor::decode(envelope);
+    // The opened message is only read, and dies with this call: stack storage spares the heap
+    // most of its allocations.
+    unsigned char buffer[8192];
+    boost::json::monotonic_resource storage(buffer, sizeof buffer);
+    const boost::json::value inner = boost::json::parse(opened, &storage);
+    return ProtocolParser::parse(
+        detail::JsonReader::requireObject(inner, "the text opened from the L1 envelope"));
+  } catch (...) {
+    detail::printCurrentExceptionLine();
+    VaxoLogger::d(detail::LogFormat::join(kL1FailedLine, detail::LogFormat::echo(opened)));
+    return nullptr;
+  }
+}
+
+// The content of one message, or nothing when it is dropped. Raises for a "protocolVersion"
+// that is no 32-bit integer and for a plain message that fails to decode.
+std::shared_ptr<const ProtocolContent> classify(const boost::json::object &message) {
+  const auto version =
+      detail::JsonReader::read<std::int32_t>(message, ProtocolKey::ProtocolVersion);
+  if (!version || *version == raw(ProtocolVersion::V1)) {
+    return ProtocolParser::parse(message);
+  }
+  if (*version == raw(ProtocolVersion::V3)) {
+    return nullptr;
+  }
+  if (*version == raw(ProtocolVersion::V2)) {
+    return openEnvelope(message);
+  }
+  VaxoLogger::d(detail::LogFormat::join(kInvalidVersionLine, std::to_string(*version)));
+  return nullptr;
+}
+
+Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk) {
+  const auto messages = handler.split(chunk);
+  Parser::Results results;
+  results.reserve(messages.size());
+  auto &callbacks = CommandResponseCallbackCache::shared();
+  for (const auto &message : messages) {
+    std::shared_ptr<const ParserResult> result;
+    try {
+      const auto content = classify(message);
+      if (!content) {
+        continue;
+      }
+      result = ParserResult(*content).freezeSelf();
+    } catch (...) {
+      logSkipped(message);
+      continue;
+    }
+    try {
+      callbacks.invokeCallback(result);
+    } catch (...) {
+      logCallbackFailed(*result->baseInfo);
+    }
+    results.push_back(std::move(result));
+  }
+  return results;
+}
+
+} // namespace
+
+Parser::Parser() : stickPackageHandler_(std::make_shared<StickPackageHandler>()) {}
+
+Parser::~Parser() = default;
+
+Parser::Results Parser::parse(std::string_view message) {
+  return parseChunk(*stickPackageHandler_, message);
+}
+
+void Parser::parseAsync(std::string message, Block block) {
+  if (!block) {
+    throw std::invalid_argument("Parser.parseAsync: empty block");
+  }
+  detail::BackgroundWorker::post([handler = stickPackageHandler_, message = std::move(message),
+                                  block = std::move(block)]() mutable {
+    auto results = parseChunk(*handler, message);
+    detail::MainThreadQueue::post(
+        [results = std::move(results), block = std::move(block)] { block(results); });
+  });
+}
+
+} // namespace vaxo

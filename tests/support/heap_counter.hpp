@@ -1,0 +1,80 @@
+#pragma once
+
+// Counts the heap use of one thread through operator new: the allocations it made, and the bytes
+// it holds. It replaces the global operator new and delete (the forms without an alignment, which
+// are all the library uses), so include it in exactly one source file of a program, and only of
+// a program that measures on one thread: a benchmark or a fuzz target. The counts are plain
+// per-thread numbers rather than shared atomics, so that counting costs next to nothing and the
+// times measured stay those of the program without it; a block freed on another thread than the
+// one that made it would be counted off there.
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace vaxo::test::heap {
+
+struct Counts {
+  std::size_t allocations = 0;
+  std::size_t bytesInUse = 0;
+};
+
+inline thread_local Counts counts;
+
+// Each block carries its size in front of it, so that a delete without a size can count it off.
+inline constexpr std::size_t kHeader = alignof(std::max_align_t);
+static_assert(kHeader >= sizeof(std::size_t));
+
+inline void *allocate(std::size_t size) noexcept {
+  auto *block = static_cast<unsigned char *>(std::malloc(size + kHeader));
+  if (block == nullptr) {
+    return nullptr;
+  }
+  *reinterpret_cast<std::size_t *>(block) = size;
+  ++counts.allocations;
+  counts.bytesInUse += size;
+  return block + kHeader;
+}
+
+inline void release(void *pointer) noexcept {
+  if (pointer == nullptr) {
+    return;
+  }
+  auto *block = static_cast<unsigned char *>(pointer) - kHeader;
+  counts.bytesInUse -= *reinterpret_cast<std::size_t *>(block);
+  std::free(block);
+}
+
+inline void *allocateOrThrow(std::size_t size) {
+  for (;;) {
+    if (void *pointer = allocate(size)) {
+      return pointer;
+    }
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) {
+      throw std::bad_alloc();
+    }
+    handler();
+  }
+}
+
+} // namespace vaxo::test::heap
+
+void *operator new(std::size_t size) { return vaxo::test::heap::allocateOrThrow(size); }
+void *operator new[](std::size_t size) { return vaxo::test::heap::allocateOrThrow(size); }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+  return vaxo::test::heap::allocate(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
+  return vaxo::test::heap::allocate(size);
+}
+void operator delete(void *pointer) noexcept { vaxo::test::heap::release(pointer); }
+void operator delete[](void *pointer) noexcept { vaxo::test::heap::release(pointer); }
+void operator delete(void *pointer, std::size_t) noexcept { vaxo::test::heap::release(pointer); }
+void operator delete[](void *pointer, std::size_t) noexcept { vaxo::test::heap::release(pointer); }
+void operator delete(void *pointer, const std::nothrow_t &) noexcept {
+  vaxo::test::heap::release(pointer);
+}
+void operator delete[](void *pointer, const std::nothrow_t &) noexcept {
+  vaxo::test::heap::release(pointer);
+}
