@@ -24,7 +24,7 @@ cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAXO_WERROR=ON \
   -DVAXO_BUILD_BENCH=OFF -DVAXO_BUILD_EXAMPLES=OFF \
   -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_SHARED_LINKER_FLAGS="$tsan"
 cmake --build build/thread -j"$jobs" --target vaxo_thread_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/thread -j"$jobs" -R 'Threads\.' --no-tests=error --output-on-failure
 
 git ls-files -- '*.hpp' '*.cpp' | xargs clang-format-14 --dry-run -Werror

@@ -97,9 +97,8 @@ std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &e
     // most of its allocations.
     unsigned char buffer[8192];
     boost::json::monotonic_resource storage(buffer, sizeof buffer);
-    const boost::json::value inner = boost::json::parse(opened, &storage);
     return ProtocolParser::parse(
-        detail::JsonReader::requireObject(inner, "the text opened from the L1 envelope"));
+        detail::JsonReader::parseObject(opened, "the text opened from the L1 envelope", &storage));
   } catch (...) {
     detail::printCurrentExceptionLine();
     VaxoLogger::d(detail::LogFormat::join(kL1FailedLine, detail::LogFormat::echo(opened)));
