@@ -59,9 +59,14 @@ std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t 
 
 std::string LogFormat::logLine(std::int64_t epochSeconds, std::int32_t nanos,
                                std::string_view message) {
-  std::string line = "\x1b";
-  line += localIsoDateTime(epochSeconds, nanos);
-  line += " VaxoLogger [Debug] ";
+  constexpr std::string_view kTag = " VaxoLogger [Debug] ";
+  const std::string time = localIsoDateTime(epochSeconds, nanos);
+  std::string line;
+  // Room for the line feed that writeLine adds, so a long line is never copied to grow.
+  line.reserve(1 + time.size() + kTag.size() + message.size() + 1);
+  line += '\x1b';
+  line += time;
+  line += kTag;
   line += message;
   return line;
 }

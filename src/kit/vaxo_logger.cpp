@@ -1,6 +1,7 @@
 #include <vaxo/kit/vaxo_logger.hpp>
 
 #include "kit/log_format.hpp"
+#include "kit/logger_line.hpp"
 #include "kit/utf8.hpp"
 
 #include <charconv>
@@ -9,7 +10,9 @@
 
 namespace vaxo {
 
-void VaxoLogger::d(std::optional<std::string_view> message) {
+namespace detail {
+
+std::string loggerLine(std::string_view validUtf8) {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
   // Floor division keeps the fraction non-negative for a clock set before 1970.
@@ -19,6 +22,12 @@ void VaxoLogger::d(std::optional<std::string_view> message) {
     fraction += 1'000'000'000;
     --seconds;
   }
+  return LogFormat::logLine(seconds, static_cast<std::int32_t>(fraction), validUtf8);
+}
+
+} // namespace detail
+
+void VaxoLogger::d(std::optional<std::string_view> message) {
   std::string_view text = message.value_or(std::string_view{"null"});
   // A text from outside (a received field, a device name) may hold ill-formed UTF-8; the line on
   // standard output is always valid UTF-8.
@@ -27,8 +36,7 @@ void VaxoLogger::d(std::optional<std::string_view> message) {
     mended = detail::textFromBytes(text);
     text = mended;
   }
-  detail::LogFormat::writeLine(
-      detail::LogFormat::logLine(seconds, static_cast<std::int32_t>(fraction), text));
+  detail::LogFormat::writeLine(detail::loggerLine(text));
 }
 
 void VaxoLogger::d(const char *message) {

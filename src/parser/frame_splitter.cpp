@@ -1,11 +1,11 @@
 #include "parser/frame_splitter.hpp"
 
-#include <vaxo/kit/vaxo_logger.hpp>
 #include <vaxo/parser/stick_package_handler.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
 
 #include "kit/exception_line.hpp"
 #include "kit/log_format.hpp"
+#include "kit/logger_line.hpp"
 #include "kit/utf8.hpp"
 
 #include <boost/system/system_error.hpp>
@@ -72,12 +72,13 @@ const std::string &notObjectLine() {
   return line;
 }
 
-std::string line(std::string_view prefix, std::string_view text) {
-  std::string out;
-  out.reserve(prefix.size() + text.size());
-  out.append(prefix);
-  out.append(text);
-  return out;
+// The logger line of a drop or retry: the shown text of a frame is valid UTF-8 already.
+std::string loggerLineOf(std::string_view prefix, std::string_view shown) {
+  std::string text;
+  text.reserve(prefix.size() + shown.size());
+  text.append(prefix);
+  text.append(shown);
+  return loggerLine(text);
 }
 
 } // namespace
@@ -259,7 +260,7 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
     const std::size_t keep = pendingHashes_ > 0 ? 0 : std::max(wanRun_, lanRun_);
     const char kept = wanRun_ > 0 ? kWan[0] : kLan[0];
     if (size > keep) {
-      VaxoLogger::d(line(kDropLine, echo(size - keep)));
+      LogFormat::writeLine(loggerLineOf(kDropLine, echo(size - keep)));
     }
     clearFrame();
     if (keep > 0) {
@@ -294,26 +295,30 @@ void FrameSplitter::take(std::vector<boost::json::object> &out) {
 }
 
 void FrameSplitter::dropOversizedFrame() {
-  VaxoLogger::d(line(kDropLine, echo(frameBytes_ + pendingHashes_)));
+  LogFormat::writeLine(loggerLineOf(kDropLine, echo(frameBytes_ + pendingHashes_)));
   clearFrame();
   skipping_ = true;
 }
 
 void FrameSplitter::logRetry() {
+  // The two lines go out in one write: a frame still open is logged on every split.
+  std::string out;
   switch (failure_) {
   case Failure::Json:
-    printExceptionLine(jsonError(error_));
+    out = exceptionLine(jsonError(error_));
     break;
   case Failure::NotObject:
-    LogFormat::writeLine(notObjectLine());
+    out = notObjectLine();
     break;
   case Failure::None:
     // Not wrong yet, only unfinished: a complete value followed by held-back bytes, or a value
     // still open.
-    LogFormat::writeLine(unfinishedLine(parser_.done()));
+    out = unfinishedLine(parser_.done());
     break;
   }
-  VaxoLogger::d(line(kRetryLine, echo(frameBytes_ + pendingHashes_)));
+  out += '\n';
+  out += loggerLineOf(kRetryLine, echo(frameBytes_ + pendingHashes_));
+  LogFormat::writeLine(std::move(out));
 }
 
 void FrameSplitter::clearFrame() noexcept {
