@@ -21,16 +21,14 @@ void appendPadded(std::string &out, std::int64_t value, int width) {
   out.append(digits);
 }
 
-} // namespace
+constexpr std::string_view kLogTag = " VaxoLogger [Debug] ";
 
-std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t nanos) {
+void appendLocalIsoDateTime(std::string &out, std::int64_t epochSeconds, std::int32_t nanos) {
   auto fields = LocalTime::localAt(epochSeconds);
   if (!fields) {
     fields = LocalTime::utcAt(epochSeconds);
   }
   const CalendarTime t = fields.value_or(CalendarTime{});
-  std::string out;
-  out.reserve(32);
   appendPadded(out, t.year, 4);
   out += '-';
   appendPadded(out, t.month, 2);
@@ -54,19 +52,33 @@ std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t 
       appendPadded(out, nanos, 9);
     }
   }
+}
+
+// The longest date and time: a year of up to 20 characters and every field.
+constexpr std::size_t kDateTimeCapacity = 48;
+
+} // namespace
+
+std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t nanos) {
+  std::string out;
+  out.reserve(kDateTimeCapacity);
+  appendLocalIsoDateTime(out, epochSeconds, nanos);
   return out;
+}
+
+void LogFormat::appendLogLineStart(std::string &out, std::int64_t epochSeconds,
+                                   std::int32_t nanos) {
+  out += '\x1b';
+  appendLocalIsoDateTime(out, epochSeconds, nanos);
+  out += kLogTag;
 }
 
 std::string LogFormat::logLine(std::int64_t epochSeconds, std::int32_t nanos,
                                std::string_view message) {
-  constexpr std::string_view kTag = " VaxoLogger [Debug] ";
-  const std::string time = localIsoDateTime(epochSeconds, nanos);
   std::string line;
   // Room for the line feed that writeLine adds, so a long line is never copied to grow.
-  line.reserve(1 + time.size() + kTag.size() + message.size() + 1);
-  line += '\x1b';
-  line += time;
-  line += kTag;
+  line.reserve(1 + kDateTimeCapacity + kLogTag.size() + message.size() + 1);
+  appendLogLineStart(line, epochSeconds, nanos);
   line += message;
   return line;
 }
@@ -145,7 +157,11 @@ std::string LogFormat::timingLine(std::string_view tag, double elapsedMillis) {
 
 void LogFormat::writeLine(std::string line) {
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  writeLines(line);
+}
+
+void LogFormat::writeLines(std::string_view lines) {
+  std::fwrite(lines.data(), 1, lines.size(), stdout);
   std::fflush(stdout);
 }
 

@@ -20,6 +20,10 @@ struct LogFormat {
   static std::string logLine(std::int64_t epochSeconds, std::int32_t nanos,
                              std::string_view message);
 
+  // The same line up to its message (ESC, the date and time, " VaxoLogger [Debug] "), appended
+  // to `out`, for a writer that assembles its lines in a buffer it keeps.
+  static void appendLogLineStart(std::string &out, std::int64_t epochSeconds, std::int32_t nanos);
+
   // The shortest decimal text that reads back as the same double: plain notation from 0.001 up
   // to below 10^7 ("12.0"), scientific notation outside ("8.5E-4", "1.0E7"), "0.0" for zero.
   static std::string shortestDouble(double value);
@@ -31,6 +35,9 @@ struct LogFormat {
 
   // Appends a line feed and writes the whole line with one call, then flushes.
   static void writeLine(std::string line);
+
+  // Writes `lines`, each ending in its line feed, with one call, then flushes.
+  static void writeLines(std::string_view lines);
 };
 
 } // namespace vaxo::detail

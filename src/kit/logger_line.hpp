@@ -1,15 +1,14 @@
 #pragma once
 
-// The line VaxoLogger::d writes, stamped now, for callers inside the library whose text is
-// valid UTF-8 already (VaxoLogger::d would check it once more) or that write it together with
-// other lines.
+// The line VaxoLogger::d writes, stamped now, for writers inside the library that assemble
+// their lines in a buffer they keep and whose text is valid UTF-8 already (VaxoLogger::d would
+// check it once more).
 
 #include <string>
-#include <string_view>
 
 namespace vaxo::detail {
 
-// ESC, the local date and time, " VaxoLogger [Debug] " and the text; no line feed.
-std::string loggerLine(std::string_view validUtf8);
+// Appends ESC, the local date and time now and " VaxoLogger [Debug] "; the message follows.
+void appendLoggerLineStart(std::string &out);
 
 } // namespace vaxo::detail

@@ -12,7 +12,7 @@ namespace vaxo {
 
 namespace detail {
 
-std::string loggerLine(std::string_view validUtf8) {
+void appendLoggerLineStart(std::string &out) {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
   // Floor division keeps the fraction non-negative for a clock set before 1970.
@@ -22,21 +22,25 @@ std::string loggerLine(std::string_view validUtf8) {
     fraction += 1'000'000'000;
     --seconds;
   }
-  return LogFormat::logLine(seconds, static_cast<std::int32_t>(fraction), validUtf8);
+  LogFormat::appendLogLineStart(out, seconds, static_cast<std::int32_t>(fraction));
 }
 
 } // namespace detail
 
 void VaxoLogger::d(std::optional<std::string_view> message) {
   std::string_view text = message.value_or(std::string_view{"null"});
+  std::string line;
+  line.reserve(64 + text.size());
+  detail::appendLoggerLineStart(line);
   // A text from outside (a received field, a device name) may hold ill-formed UTF-8; the line on
   // standard output is always valid UTF-8.
-  std::string mended;
-  if (!detail::isAscii(text)) {
-    mended = detail::textFromBytes(text);
-    text = mended;
+  if (detail::isAscii(text)) {
+    line += text;
+  } else {
+    detail::appendTextFromBytes(line, text);
   }
-  detail::LogFormat::writeLine(detail::loggerLine(text));
+  line += '\n';
+  detail::LogFormat::writeLines(line);
 }
 
 void VaxoLogger::d(const char *message) {

@@ -72,15 +72,6 @@ const std::string &notObjectLine() {
   return line;
 }
 
-// The logger line of a drop or retry: the shown text of a frame is valid UTF-8 already.
-std::string loggerLineOf(std::string_view prefix, std::string_view shown) {
-  std::string text;
-  text.reserve(prefix.size() + shown.size());
-  text.append(prefix);
-  text.append(shown);
-  return loggerLine(text);
-}
-
 } // namespace
 
 FrameSplitter::FrameSplitter() { echo_.reserve(kEchoBytes); }
@@ -260,7 +251,7 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
     const std::size_t keep = pendingHashes_ > 0 ? 0 : std::max(wanRun_, lanRun_);
     const char kept = wanRun_ > 0 ? kWan[0] : kLan[0];
     if (size > keep) {
-      LogFormat::writeLine(loggerLineOf(kDropLine, echo(size - keep)));
+      logFrame({}, kDropLine, size - keep);
     }
     clearFrame();
     if (keep > 0) {
@@ -295,30 +286,42 @@ void FrameSplitter::take(std::vector<boost::json::object> &out) {
 }
 
 void FrameSplitter::dropOversizedFrame() {
-  LogFormat::writeLine(loggerLineOf(kDropLine, echo(frameBytes_ + pendingHashes_)));
+  logFrame({}, kDropLine, frameBytes_ + pendingHashes_);
   clearFrame();
   skipping_ = true;
 }
 
 void FrameSplitter::logRetry() {
-  // The two lines go out in one write: a frame still open is logged on every split.
-  std::string out;
+  const std::size_t size = frameBytes_ + pendingHashes_;
   switch (failure_) {
   case Failure::Json:
-    out = exceptionLine(jsonError(error_));
+    logFrame(exceptionLine(jsonError(error_)), kRetryLine, size);
     break;
   case Failure::NotObject:
-    out = notObjectLine();
+    logFrame(notObjectLine(), kRetryLine, size);
     break;
   case Failure::None:
     // Not wrong yet, only unfinished: a complete value followed by held-back bytes, or a value
     // still open.
-    out = unfinishedLine(parser_.done());
+    logFrame(unfinishedLine(parser_.done()), kRetryLine, size);
     break;
   }
-  out += '\n';
-  out += loggerLineOf(kRetryLine, echo(frameBytes_ + pendingHashes_));
-  LogFormat::writeLine(std::move(out));
+}
+
+void FrameSplitter::logFrame(std::string_view lineBefore, std::string_view prefix,
+                             std::size_t size) {
+  // One write for both lines; the buffers are kept, since a frame still open is logged on every
+  // split. The text shown of a frame is valid UTF-8, so it goes in without the logger's check.
+  lines_.clear();
+  if (!lineBefore.empty()) {
+    lines_ += lineBefore;
+    lines_ += '\n';
+  }
+  appendLoggerLineStart(lines_);
+  lines_ += prefix;
+  appendEcho(lines_, size);
+  lines_ += '\n';
+  LogFormat::writeLines(lines_);
 }
 
 void FrameSplitter::clearFrame() noexcept {
@@ -336,8 +339,9 @@ void FrameSplitter::clearFrame() noexcept {
   parser_.reset();
 }
 
-std::string FrameSplitter::echo(std::size_t size) const {
-  std::string shown = echo_;
+void FrameSplitter::appendEcho(std::string &out, std::size_t size) {
+  std::string &shown = shown_;
+  shown = echo_;
   if (echo_.size() == frameBytes_) {
     shown.append(std::min(pendingHashes_, kEchoBytes - shown.size()), kSuffix[0]);
   }
@@ -354,15 +358,14 @@ std::string FrameSplitter::echo(std::size_t size) const {
       }
     }
   }
-  std::string text = textFromBytes(shown);
+  appendTextFromBytes(out, shown);
   if (const std::size_t leftOut = size - shown.size(); leftOut > 0) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, leftOut).ptr;
-    text += " [";
-    text.append(digits, end);
-    text += " more bytes]";
+    out += " [";
+    out.append(digits, end);
+    out += " more bytes]";
   }
-  return text;
 }
 
 } // namespace vaxo::detail
