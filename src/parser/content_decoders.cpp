@@ -1,6 +1,5 @@
 // The decoders of ProtocolContent. They belong to the receive path, which is why they live here
 // and not beside the container: they read with the strict reader and the record readers only.
-#include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 

@@ -106,7 +106,6 @@ constexpr bool codesAreWellFormed() {
 }
 static_assert(codesAreWellFormed(), "one positive, unique code per type after Unknown");
 
-// The ordinal of the type of every code, 0 where no type has it (Unknown has no code).
 constexpr std::int32_t kHighestCode = [] {
   std::int32_t highest = 0;
   for (const auto &row : kCodes) {
@@ -115,6 +114,8 @@ constexpr std::int32_t kHighestCode = [] {
   return highest;
 }();
 
+// The ordinal of the type of every code up to the highest, 0 where no type has it (Unknown,
+// ordinal 0, has no code).
 constexpr auto kTypeOfCode = [] {
   std::array<std::uint8_t, kHighestCode + 1> types{};
   for (const auto &row : kCodes) {
