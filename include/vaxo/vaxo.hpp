@@ -10,6 +10,7 @@
 #include <vaxo/kit/measure_time_kit.hpp>
 #include <vaxo/kit/record.hpp>
 #include <vaxo/kit/record_json.hpp>
+#include <vaxo/kit/text_table.hpp>
 #include <vaxo/kit/utility_tool_kit.hpp>
 #include <vaxo/kit/vaxo_logger.hpp>
 

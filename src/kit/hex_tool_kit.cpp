@@ -97,6 +97,43 @@ bool setHexBits(std::string_view hex, std::vector<bool> &bits) {
                                              : setHexBitsAs<std::size_t>(hex, bits);
 }
 
+std::optional<HexNumber> readHexNumber(std::string_view hex) {
+  HexNumber number;
+  for (const char c : hex) {
+    const std::int8_t value = kDigitValues[static_cast<unsigned char>(c)];
+    if (value < 0) {
+      reportBadDigit();
+      return std::nullopt;
+    }
+    if ((number.value >> 60) != 0) {
+      number.fits = false;
+    }
+    number.value = number.value << 4 | static_cast<std::uint64_t>(value);
+  }
+  return number;
+}
+
+std::size_t boolListSize(std::uint64_t number, std::int32_t expectLength) noexcept {
+  return std::max<std::size_t>(
+      paddedSize(static_cast<std::size_t>(std::bit_width(number)), expectLength), 1);
+}
+
+void setWordBits(std::uint64_t word, std::vector<bool> &bits, std::size_t at) noexcept {
+  for (; word != 0; word &= word - 1) {
+    bits[at + static_cast<std::size_t>(std::countr_zero(word))] = true;
+  }
+}
+
+std::vector<bool> joinedBoolList(std::uint64_t low, std::uint64_t high) {
+  constexpr std::size_t kHalf = 32;
+  const std::size_t highSize = boolListSize(high, static_cast<std::int32_t>(kHalf));
+  std::vector<bool> out(boolListSize(low, static_cast<std::int32_t>(kHalf)) + highSize, false);
+  setWordBits(low & 0xFFFF'FFFFu, out, 0);
+  setWordBits(high, out, kHalf);
+  setWordBits(low >> kHalf, out, kHalf + highSize);
+  return out;
+}
+
 } // namespace detail
 
 std::optional<std::vector<bool>> HexToolKit::hexStringToBoolList(std::string_view hexString,
@@ -145,14 +182,8 @@ std::optional<std::uint64_t> HexToolKit::hexStringToULong(std::string_view hexSt
 }
 
 std::vector<bool> HexToolKit::longToBoolList(std::uint64_t number, std::int32_t expectLength) {
-  std::vector<bool> out;
-  for (; number != 0; number >>= 1) {
-    out.push_back((number & 1U) != 0);
-  }
-  out.resize(paddedSize(out.size(), expectLength), false);
-  if (out.empty()) {
-    out.push_back(false);
-  }
+  std::vector<bool> out(detail::boolListSize(number, expectLength), false);
+  detail::setWordBits(number, out, 0);
   return out;
 }
 

@@ -211,6 +211,16 @@ const boost::json::object &decodeJsonObject(const boost::json::value &value, con
   return *object;
 }
 
+const boost::json::array *JsonReader::array(const boost::json::object &object, ProtocolKey key,
+                                            JsonNull null) {
+  const std::string_view text = raw(key);
+  const auto *value = object.if_contains(text);
+  if (value == nullptr || (null == JsonNull::NoValue && value->is_null())) {
+    return nullptr;
+  }
+  return &decodeJsonArray(*value, JsonPath{text});
+}
+
 const boost::json::object *JsonReader::object(const boost::json::object &object,
                                               std::string_view key, JsonNull null) {
   const auto *value = object.if_contains(key);

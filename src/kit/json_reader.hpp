@@ -10,6 +10,7 @@
 #include <vaxo/kit/json_decode.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
@@ -85,6 +86,21 @@ struct JsonReader {
     return decode<T>(value, JsonPath{key});
   }
 
+  // The array under `key`, or nullptr when the key is absent (or null, where allowed). The
+  // pointer refers into `object`. With readElement, a list is read one element at a time.
+  static const boost::json::array *array(const boost::json::object &object, ProtocolKey key,
+                                         JsonNull null = JsonNull::Error);
+
+  // Element `index` of the array found under `key`, read into `out` by the rules of read<T>, its
+  // errors naming the element's place. A list element reuses the capacity `out` already has, so
+  // the elements of a long list read one after the other into one buffer allocate once.
+  template <JsonReadable T>
+  static void readElement(const boost::json::array &array, std::size_t index, std::string_view key,
+                          T &out) {
+    const JsonPath list{key};
+    decodeInto(array[index], JsonPath{key, &list, index}, out);
+  }
+
   // The object under `key`, or nullptr when the key is absent (or null, where allowed). The
   // pointer refers into `object`.
   static const boost::json::object *object(const boost::json::object &object, std::string_view key,
@@ -128,13 +144,23 @@ private:
     if constexpr (IsJsonScalar<T>::value) {
       return decodeJson(value, path, std::type_identity<T>{});
     } else {
-      const auto &array = decodeJsonArray(value, path);
       T out;
+      decodeInto(value, path, out);
+      return out;
+    }
+  }
+
+  template <class T>
+  static void decodeInto(const boost::json::value &value, const JsonPath &path, T &out) {
+    if constexpr (IsJsonScalar<T>::value) {
+      out = decodeJson(value, path, std::type_identity<T>{});
+    } else {
+      const auto &array = decodeJsonArray(value, path);
+      out.clear();
       out.reserve(array.size());
       for (std::size_t i = 0; i < array.size(); ++i) {
         out.push_back(decode<typename T::value_type>(array[i], JsonPath{path.key, &path, i}));
       }
-      return out;
     }
   }
 };

@@ -22,16 +22,14 @@ void appendPadded(std::string &out, std::int64_t value, int width) {
   out.append(digits);
 }
 
-} // namespace
+constexpr std::string_view kLogTag = " VaxoLogger [Debug] ";
 
-std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t nanos) {
+void appendLocalIsoDateTime(std::string &out, std::int64_t epochSeconds, std::int32_t nanos) {
   auto fields = LocalTime::localAt(epochSeconds);
   if (!fields) {
     fields = LocalTime::utcAt(epochSeconds);
   }
   const CalendarTime t = fields.value_or(CalendarTime{});
-  std::string out;
-  out.reserve(32);
   appendPadded(out, t.year, 4);
   out += '-';
   appendPadded(out, t.month, 2);
@@ -55,14 +53,33 @@ std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t 
       appendPadded(out, nanos, 9);
     }
   }
+}
+
+// The longest date and time: a year of up to 20 characters and every field.
+constexpr std::size_t kDateTimeCapacity = 48;
+
+} // namespace
+
+std::string LogFormat::localIsoDateTime(std::int64_t epochSeconds, std::int32_t nanos) {
+  std::string out;
+  out.reserve(kDateTimeCapacity);
+  appendLocalIsoDateTime(out, epochSeconds, nanos);
   return out;
+}
+
+void LogFormat::appendLogLineStart(std::string &out, std::int64_t epochSeconds,
+                                   std::int32_t nanos) {
+  out += '\x1b';
+  appendLocalIsoDateTime(out, epochSeconds, nanos);
+  out += kLogTag;
 }
 
 std::string LogFormat::logLine(std::int64_t epochSeconds, std::int32_t nanos,
                                std::string_view message) {
-  std::string line = "\x1b";
-  line += localIsoDateTime(epochSeconds, nanos);
-  line += " VaxoLogger [Debug] ";
+  std::string line;
+  // Room for the line feed that writeLine adds, so a long line is never copied to grow.
+  line.reserve(1 + kDateTimeCapacity + kLogTag.size() + message.size() + 1);
+  appendLogLineStart(line, epochSeconds, nanos);
   line += message;
   return line;
 }
@@ -148,6 +165,12 @@ std::string LogFormat::join(std::string_view prefix, std::string_view text) {
 }
 
 std::string LogFormat::echo(std::string_view shown, std::size_t size) {
+  std::string text;
+  appendEcho(text, shown, size);
+  return text;
+}
+
+void LogFormat::appendEcho(std::string &out, std::string_view shown, std::size_t size) {
   shown = shown.substr(0, size);
   if (shown.size() < size) {
     for (std::size_t back = 1; back <= 3 && back <= shown.size(); ++back) {
@@ -160,20 +183,23 @@ std::string LogFormat::echo(std::string_view shown, std::size_t size) {
       }
     }
   }
-  std::string text = textFromBytes(shown);
+  appendTextFromBytes(out, shown);
   if (const std::size_t leftOut = size - shown.size(); leftOut > 0) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, leftOut).ptr;
-    text += " [";
-    text.append(digits, end);
-    text += " more bytes]";
+    out += " [";
+    out.append(digits, end);
+    out += " more bytes]";
   }
-  return text;
 }
 
 void LogFormat::writeLine(std::string line) {
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  writeLines(line);
+}
+
+void LogFormat::writeLines(std::string_view lines) {
+  std::fwrite(lines.data(), 1, lines.size(), stdout);
   std::fflush(stdout);
 }
 

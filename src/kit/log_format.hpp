@@ -21,6 +21,10 @@ struct LogFormat {
   static std::string logLine(std::int64_t epochSeconds, std::int32_t nanos,
                              std::string_view message);
 
+  // The same line up to its message (ESC, the date and time, " VaxoLogger [Debug] "), appended
+  // to `out`, for a writer that assembles its lines in a buffer it keeps.
+  static void appendLogLineStart(std::string &out, std::int64_t epochSeconds, std::int32_t nanos);
+
   // The shortest decimal text that reads back as the same double: plain notation from 0.001 up
   // to below 10^7 ("12.0"), scientific notation outside ("8.5E-4", "1.0E7"), "0.0" for zero.
   static std::string shortestDouble(double value);
@@ -41,6 +45,7 @@ struct LogFormat {
   // (at most kEchoBytes of them), as UTF-8 with ill-formed sequences as U+FFFD, then
   // " [N more bytes]" for the bytes left out. A character that the limit cuts counts as left out.
   static std::string echo(std::string_view shown, std::size_t size);
+  static void appendEcho(std::string &out, std::string_view shown, std::size_t size);
 
   // The same for a text held whole.
   static std::string echo(std::string_view text) {
@@ -49,6 +54,9 @@ struct LogFormat {
 
   // Appends a line feed and writes the whole line with one call, then flushes.
   static void writeLine(std::string line);
+
+  // Writes `lines`, each ending in its line feed, with one call, then flushes.
+  static void writeLines(std::string_view lines);
 };
 
 } // namespace vaxo::detail

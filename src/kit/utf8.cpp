@@ -95,9 +95,8 @@ Utf8Run runAt(const std::uint8_t *data, std::size_t size) {
   }
 }
 
-std::string convert(const std::uint8_t *data, std::size_t size) {
-  std::string out;
-  out.reserve(size);
+void appendConverted(std::string &out, const std::uint8_t *data, std::size_t size) {
+  out.reserve(out.size() + size);
   std::size_t pos = 0;
   while (pos < size) {
     const Utf8Run run = runAt(data + pos, size - pos);
@@ -108,6 +107,11 @@ std::string convert(const std::uint8_t *data, std::size_t size) {
     }
     pos += run.length;
   }
+}
+
+std::string convert(const std::uint8_t *data, std::size_t size) {
+  std::string out;
+  appendConverted(out, data, size);
   return out;
 }
 
@@ -119,6 +123,10 @@ std::string textFromBytes(std::span<const std::uint8_t> bytes) {
 
 std::string textFromBytes(std::string_view bytes) {
   return convert(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+}
+
+void appendTextFromBytes(std::string &out, std::string_view bytes) {
+  appendConverted(out, reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }
 
 Utf8Run nextUtf8Run(std::string_view bytes) noexcept {

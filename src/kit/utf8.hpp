@@ -29,6 +29,8 @@ inline bool isAscii(std::string_view text) noexcept {
 // boundary would otherwise turn into replacement characters.
 std::string textFromBytes(std::span<const std::uint8_t> bytes);
 std::string textFromBytes(std::string_view bytes);
+// The same text appended to `out`.
+void appendTextFromBytes(std::string &out, std::string_view bytes);
 
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 

@@ -1,6 +1,7 @@
 #include <vaxo/kit/vaxo_logger.hpp>
 
 #include "kit/log_format.hpp"
+#include "kit/logger_line.hpp"
 #include "kit/utf8.hpp"
 
 #include <charconv>
@@ -9,7 +10,9 @@
 
 namespace vaxo {
 
-void VaxoLogger::d(std::optional<std::string_view> message) {
+namespace detail {
+
+void appendLoggerLineStart(std::string &out) {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
   // Floor division keeps the fraction non-negative for a clock set before 1970.
@@ -19,16 +22,25 @@ void VaxoLogger::d(std::optional<std::string_view> message) {
     fraction += 1'000'000'000;
     --seconds;
   }
+  LogFormat::appendLogLineStart(out, seconds, static_cast<std::int32_t>(fraction));
+}
+
+} // namespace detail
+
+void VaxoLogger::d(std::optional<std::string_view> message) {
   std::string_view text = message.value_or(std::string_view{"null"});
+  std::string line;
+  line.reserve(64 + text.size());
+  detail::appendLoggerLineStart(line);
   // A text from outside (a received field, a device name) may hold ill-formed UTF-8; the line on
   // standard output is always valid UTF-8.
-  std::string mended;
-  if (!detail::isAscii(text)) {
-    mended = detail::textFromBytes(text);
-    text = mended;
+  if (detail::isAscii(text)) {
+    line += text;
+  } else {
+    detail::appendTextFromBytes(line, text);
   }
-  detail::LogFormat::writeLine(
-      detail::LogFormat::logLine(seconds, static_cast<std::int32_t>(fraction), text));
+  line += '\n';
+  detail::LogFormat::writeLines(line);
 }
 
 void VaxoLogger::d(const char *message) {

@@ -1,6 +1,5 @@
 // The decoders of ProtocolContent. They belong to the receive path, which is why they live here
 // and not beside the container: they read with the strict reader and the record readers only.
-#include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
@@ -9,7 +8,9 @@
 
 #include <boost/json/object.hpp>
 
+#include <array>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace vaxo {
@@ -19,20 +20,38 @@ using detail::JsonNull;
 using detail::JsonReader;
 using detail::readMask;
 
-using NumberLists = std::vector<std::vector<std::int64_t>>;
+// Every list of numbers of the array found under `key` in turn, read into one reused buffer.
+template <class Each>
+void forEachNumberList(const boost::json::array &lists, ProtocolKey key, Each &&each) {
+  std::vector<std::int64_t> numbers;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    JsonReader::readElement(lists, i, raw(key), numbers);
+    each(std::as_const(numbers));
+  }
+}
 
 // A code or name that the enumeration lacks leaves the field unset, as an absent key does.
-template <VaxoLookupEnum E, class Raw>
+template <VaxoLookupEnum E>
 std::optional<E> entryOf(const boost::json::object &json, ProtocolKey key) {
-  if (const auto value = JsonReader::read<Raw>(json, key)) {
+  if (const auto value = JsonReader::read<EnumRaw<E>>(json, key)) {
     return fromRaw<E>(*value);
   }
   return std::nullopt;
 }
 
+// The device type a top-level key names. Only types with a numeric code are devices, and every
+// type but "unknown" has one.
+std::optional<DeviceTypeSet> deviceTypeOfKey(std::string_view key) noexcept {
+  const auto type = fromRaw<DeviceTypeSet>(key);
+  if (type == DeviceTypeSet::Unknown) {
+    return std::nullopt;
+  }
+  return type;
+}
+
 // A version text always gives a record, 0.0.0 where the text does not read as one.
 std::optional<FirmwareVersion> versionOf(const boost::json::object &json, ProtocolKey key) {
-  const auto text = JsonReader::read<std::string>(json, key);
+  const auto text = JsonReader::read<std::string_view>(json, key);
   if (!text) {
     return std::nullopt;
   }
@@ -52,12 +71,12 @@ void ProtocolContent::parseBaseInfo(const boost::json::object &json) {
   BaseContent base;
   base.sn = JsonReader::read<std::string>(json, ProtocolKey::Sn, JsonNull::NoValue);
   base.seq = JsonReader::read<std::int64_t>(json, ProtocolKey::Seq, JsonNull::NoValue);
-  base.cmd = entryOf<Cmd, std::string>(json, ProtocolKey::Cmd);
+  base.cmd = entryOf<Cmd>(json, ProtocolKey::Cmd);
   base.serviceDomain =
       JsonReader::read<std::string>(json, ProtocolKey::ServiceDomain, JsonNull::NoValue);
-  base.protocolVersion = entryOf<ProtocolVersion, std::int32_t>(json, ProtocolKey::ProtocolVersion);
-  base.factoryID = entryOf<FactoryID, std::int32_t>(json, ProtocolKey::FactoryID);
-  base.productionID = entryOf<ProductionID, std::int32_t>(json, ProtocolKey::ProductionID);
+  base.protocolVersion = entryOf<ProtocolVersion>(json, ProtocolKey::ProtocolVersion);
+  base.factoryID = entryOf<FactoryID>(json, ProtocolKey::FactoryID);
+  base.productionID = entryOf<ProductionID>(json, ProtocolKey::ProductionID);
   base.hardwareID =
       JsonReader::read<std::int32_t>(json, ProtocolKey::HardwareID, JsonNull::NoValue);
   base.fwPath = JsonReader::read<std::string>(json, ProtocolKey::FwPath, JsonNull::NoValue);
@@ -70,20 +89,28 @@ void ProtocolContent::parseBaseInfo(const boost::json::object &json) {
 void ProtocolContent::parseOutputDeviceContent(const boost::json::object &json) {
   OutputDevContent output;
   readMask(json, ProtocolKey::OutputDeviceInstalled, output.outputDeviceInstalled);
-  auto &devices = output.devParaMap.emplace();
+  // The device keys are found first, so that the list is placed once: a device record is large,
+  // and growing the list would move every one. An object holds each key once, so there are no
+  // more device keys than types.
+  struct DeviceKey {
+    DeviceTypeSet type;
+    const boost::json::key_value_pair *member;
+  };
+  std::array<DeviceKey, enumCount<DeviceTypeSet>()> found;
+  std::size_t count = 0;
   for (const auto &member : json) {
-    const std::string_view key = member.key();
-    // Only types with a numeric code are devices; "unknown" has none.
-    if (!DeviceTypeUtil::findDeviceTypeNumber(key)) {
-      continue;
+    if (const auto type = deviceTypeOfKey(member.key())) {
+      found.at(count++) = {*type, &member};
     }
-    const auto type = fromRaw<DeviceTypeSet>(key);
-    if (!type) {
-      continue;
-    }
-    const auto &device = detail::decodeJsonObject(member.value(), detail::JsonPath{key});
+  }
+  auto &devices = output.devParaMap.emplace();
+  devices.reserve(count);
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto [type, member] = found[n];
+    const auto &device = detail::decodeJsonObject(member->value(), detail::JsonPath{member->key()});
     // Read in place: should the read fail, the whole part is dropped anyway.
-    devices.emplace_back(*type, DevicePara{}).second.initialFromRaw(device, *type);
+    devices.emplace_back(std::piecewise_construct, std::forward_as_tuple(type), std::tuple<>{})
+        .second.initialFromRaw(device, type);
   }
   outputDevContent = std::move(output);
 }
@@ -100,11 +127,11 @@ void ProtocolContent::parseInputDeviceContent(const boost::json::object &json) {
   const Cmd *cmd = baseContent && baseContent->cmd ? &*baseContent->cmd : nullptr;
 
   auto &triggers = input.triggerParaList.emplace();
-  if (const auto lists = JsonReader::read<NumberLists>(json, ProtocolKey::Trigger)) {
+  if (const auto *lists = JsonReader::array(json, ProtocolKey::Trigger)) {
     triggers.reserve(lists->size() + 1);
-    for (const auto &list : *lists) {
-      triggers.emplace_back().initialFromRawList(list);
-    }
+    forEachNumberList(*lists, ProtocolKey::Trigger, [&](const std::vector<std::int64_t> &numbers) {
+      triggers.emplace_back().initialFromRawList(numbers);
+    });
   }
   if (cmd != nullptr && isTriggerSettingAck(*cmd)) {
     triggers.emplace_back().initialFromRawJsonObject(json);
@@ -117,11 +144,12 @@ void ProtocolContent::parseInputDeviceContent(const boost::json::object &json) {
   if (cmd != nullptr && *cmd == Cmd::AddActionAck) {
     actions.emplace_back().initialFromRawJsonObject(json);
   } else if (cmd != nullptr && *cmd == Cmd::GetActionAck) {
-    if (const auto lists = JsonReader::read<NumberLists>(json, ProtocolKey::UserAction)) {
+    if (const auto *lists = JsonReader::array(json, ProtocolKey::UserAction)) {
       actions.reserve(lists->size());
-      for (const auto &list : *lists) {
-        actions.emplace_back().initialFromRawList(list);
-      }
+      forEachNumberList(*lists, ProtocolKey::UserAction,
+                        [&](const std::vector<std::int64_t> &numbers) {
+                          actions.emplace_back().initialFromRawList(numbers);
+                        });
     }
   }
   inputDevContent = std::move(input);
@@ -130,19 +158,21 @@ void ProtocolContent::parseInputDeviceContent(const boost::json::object &json) {
 void ProtocolContent::parseTimerContent(const boost::json::object &json) {
   TimerContent timers;
   readMask(json, ProtocolKey::TimerInstalled, timers.timerInstalled);
-  if (const auto texts = JsonReader::read<std::vector<std::string>>(json, ProtocolKey::Timer)) {
+  if (const auto texts =
+          JsonReader::read<std::vector<std::string_view>>(json, ProtocolKey::Timer)) {
     auto &list = timers.timerParaV1List.emplace();
     list.reserve(texts->size());
     for (const auto &text : *texts) {
       list.emplace_back().initialFromRaw(text);
     }
   }
-  if (const auto lists = JsonReader::read<NumberLists>(json, ProtocolKey::TimerPara)) {
+  if (const auto *lists = JsonReader::array(json, ProtocolKey::TimerPara)) {
     auto &list = timers.timerParaV2List.emplace();
     list.reserve(lists->size());
-    for (const auto &numbers : *lists) {
-      list.emplace_back().initialFromRawList(numbers);
-    }
+    forEachNumberList(*lists, ProtocolKey::TimerPara,
+                      [&](const std::vector<std::int64_t> &numbers) {
+                        list.emplace_back().initialFromRawList(numbers);
+                      });
   }
   timerContent = std::move(timers);
 }

@@ -1,11 +1,11 @@
 #include "parser/frame_splitter.hpp"
 
-#include <vaxo/kit/vaxo_logger.hpp>
 #include <vaxo/parser/stick_package_handler.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
 
 #include "kit/exception_line.hpp"
 #include "kit/log_format.hpp"
+#include "kit/logger_line.hpp"
 #include "kit/utf8.hpp"
 
 #include <boost/system/system_error.hpp>
@@ -250,7 +250,7 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
     const std::size_t keep = pendingHashes_ > 0 ? 0 : std::max(wanRun_, lanRun_);
     const char kept = wanRun_ > 0 ? kWan[0] : kLan[0];
     if (size > keep) {
-      VaxoLogger::d(LogFormat::join(kDropLine, echo(size - keep)));
+      logFrame({}, kDropLine, size - keep);
     }
     clearFrame();
     if (keep > 0) {
@@ -285,26 +285,42 @@ void FrameSplitter::take(std::vector<boost::json::object> &out) {
 }
 
 void FrameSplitter::dropOversizedFrame() {
-  VaxoLogger::d(LogFormat::join(kDropLine, echo(frameBytes_ + pendingHashes_)));
+  logFrame({}, kDropLine, frameBytes_ + pendingHashes_);
   clearFrame();
   skipping_ = true;
 }
 
 void FrameSplitter::logRetry() {
+  const std::size_t size = frameBytes_ + pendingHashes_;
   switch (failure_) {
   case Failure::Json:
-    printExceptionLine(jsonError(error_));
+    logFrame(exceptionLine(jsonError(error_)), kRetryLine, size);
     break;
   case Failure::NotObject:
-    LogFormat::writeLine(notObjectLine());
+    logFrame(notObjectLine(), kRetryLine, size);
     break;
   case Failure::None:
     // Not wrong yet, only unfinished: a complete value followed by held-back bytes, or a value
     // still open.
-    LogFormat::writeLine(unfinishedLine(parser_.done()));
+    logFrame(unfinishedLine(parser_.done()), kRetryLine, size);
     break;
   }
-  VaxoLogger::d(LogFormat::join(kRetryLine, echo(frameBytes_ + pendingHashes_)));
+}
+
+void FrameSplitter::logFrame(std::string_view lineBefore, std::string_view prefix,
+                             std::size_t size) {
+  // One write for both lines; the buffers are kept, since a frame still open is logged on every
+  // split. The text shown of a frame is valid UTF-8, so it goes in without the logger's check.
+  lines_.clear();
+  if (!lineBefore.empty()) {
+    lines_ += lineBefore;
+    lines_ += '\n';
+  }
+  appendLoggerLineStart(lines_);
+  lines_ += prefix;
+  appendEcho(lines_, size);
+  lines_ += '\n';
+  LogFormat::writeLines(lines_);
 }
 
 void FrameSplitter::clearFrame() noexcept {
@@ -322,12 +338,13 @@ void FrameSplitter::clearFrame() noexcept {
   parser_.reset();
 }
 
-std::string FrameSplitter::echo(std::size_t size) const {
-  std::string shown = echo_;
+void FrameSplitter::appendEcho(std::string &out, std::size_t size) {
+  std::string &shown = shown_;
+  shown = echo_;
   if (echo_.size() == frameBytes_) {
     shown.append(std::min(pendingHashes_, kEchoBytes - shown.size()), kSuffix[0]);
   }
-  return LogFormat::echo(shown, size);
+  LogFormat::appendEcho(out, shown, size);
 }
 
 } // namespace vaxo::detail

@@ -51,8 +51,11 @@ private:
   void take(std::vector<boost::json::object> &out);
   void dropOversizedFrame();
   void logRetry();
+  // `lineBefore` (if any), then the logger line `prefix` and the frame's first `size` bytes.
+  void logFrame(std::string_view lineBefore, std::string_view prefix, std::size_t size);
   void clearFrame() noexcept;
-  std::string echo(std::size_t size) const;
+  // The text of the frame's first `size` bytes as the log lines show it, appended to `out`.
+  void appendEcho(std::string &out, std::size_t size);
 
   boost::json::stream_parser parser_;
 
@@ -68,6 +71,10 @@ private:
   std::array<char, 4> heldUtf8_{}; // a sequence cut at the end of the last bytes fed
   std::size_t heldUtf8Size_ = 0;
   bool skipping_ = false; // the frame outgrew the cap and is dropped up to its "###"
+
+  // Buffers of the log lines, kept between lines.
+  std::string lines_;
+  std::string shown_;
 };
 
 } // namespace vaxo::detail

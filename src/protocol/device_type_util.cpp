@@ -1,5 +1,8 @@
 #include <vaxo/protocol/device_type_util.hpp>
 
+#include "protocol/device_type_code.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -103,7 +106,41 @@ constexpr bool codesAreWellFormed() {
 }
 static_assert(codesAreWellFormed(), "one positive, unique code per type after Unknown");
 
+constexpr std::int32_t kHighestCode = [] {
+  std::int32_t highest = 0;
+  for (const auto &row : kCodes) {
+    highest = std::max(highest, row.code);
+  }
+  return highest;
+}();
+
+// The ordinal of the type of every code up to the highest, 0 where no type has it (Unknown,
+// ordinal 0, has no code).
+constexpr auto kTypeOfCode = [] {
+  std::array<std::uint8_t, kHighestCode + 1> types{};
+  for (const auto &row : kCodes) {
+    types[static_cast<std::size_t>(row.code)] = static_cast<std::uint8_t>(ordinal(row.type));
+  }
+  return types;
+}();
+static_assert(enumCount<DeviceTypeSet>() <= 0xFF);
+
 } // namespace
+
+namespace detail {
+
+std::optional<DeviceTypeSet> deviceTypeOfCode(std::int32_t code) noexcept {
+  if (code <= 0 || code > kHighestCode) {
+    return std::nullopt;
+  }
+  const auto type = kTypeOfCode[static_cast<std::size_t>(code)];
+  if (type == 0) {
+    return std::nullopt;
+  }
+  return static_cast<DeviceTypeSet>(type);
+}
+
+} // namespace detail
 
 std::optional<std::int32_t>
 DeviceTypeUtil::findDeviceTypeNumber(std::string_view deviceTypeString) noexcept {
@@ -116,10 +153,8 @@ DeviceTypeUtil::findDeviceTypeNumber(std::string_view deviceTypeString) noexcept
 
 std::optional<std::string_view>
 DeviceTypeUtil::findDeviceTypeString(std::int32_t deviceTypeNumber) noexcept {
-  for (const auto &row : kCodes) {
-    if (row.code == deviceTypeNumber) {
-      return raw(row.type);
-    }
+  if (const auto type = detail::deviceTypeOfCode(deviceTypeNumber)) {
+    return raw(*type);
   }
   return std::nullopt;
 }

@@ -6,8 +6,10 @@
 #include <vaxo/protocol/device_type_set.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
+#include <vaxo/protocol/week_mask.hpp>
 
 #include "kit/json_reader.hpp"
+#include "protocol/device_type_code.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -21,13 +23,12 @@ constexpr std::int32_t low32(std::uint64_t number) noexcept {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
 }
 
-// The device type that travels as this numeric code, or none when no type has it.
-inline std::optional<DeviceTypeSet> deviceTypeOfCode(std::int32_t code) noexcept {
-  const auto wire = DeviceTypeUtil::findDeviceTypeString(code);
-  if (!wire) {
-    return std::nullopt;
+// The seven days of `week` from bits 0 to 6 of `days`, as WeekMask::initialFromBoolList sets
+// them from a list of seven entries.
+inline void setWeekDays(WeekMask &week, std::uint64_t days) noexcept {
+  for (const auto &row : EnumTraits<WeekMaskIndex>::rows) {
+    week.setWeekMaskBit(row.value, ((days >> raw(row.value)) & 1U) != 0);
   }
-  return fromRaw<DeviceTypeSet>(*wire);
 }
 
 // A hex mask under `key`; a text with a bad digit leaves the field as it was.

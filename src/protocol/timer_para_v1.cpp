@@ -3,7 +3,9 @@
 #include <vaxo/kit/hex_tool_kit.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
 
+#include "kit/hex_bits.hpp"
 #include "kit/local_time.hpp"
+#include "protocol/para_reading.hpp"
 
 #include <array>
 #include <charconv>
@@ -129,25 +131,19 @@ void TimerParaV1::initialFromRaw(std::string_view timerParaV1String) {
   if (const auto v = HexToolKit::hexStringToULong(piece[1])) {
     base.posix = static_cast<std::int64_t>(*v);
   }
-  // Two hex digits read as eight entries: the week is entries 0 to 6, and only a value of at
-  // most 127 is a week.
-  if (const auto bits = HexToolKit::hexStringToBoolList(piece[2], 7)) {
-    bool beyondSaturday = false;
-    for (std::size_t i = 7; i < bits->size(); ++i) {
-      beyondSaturday = beyondSaturday || (*bits)[i];
-    }
-    if (!beyondSaturday) {
-      base.setWeekMaskUTC0FromProtocolBoolList(std::vector<bool>(bits->begin(), bits->begin() + 7));
+  // Read as a mask (any count of digits, a bad digit reported): the week is bits 0 to 6, and
+  // only a value of at most 127 is a week.
+  if (const auto days = detail::readHexNumber(piece[2])) {
+    if (days->fits && days->value < 128) {
+      detail::setWeekDays(base.getWeekMaskForUTC0(), days->value);
     }
   }
   if (const auto v = HexToolKit::hexStringToULong(piece[3])) {
     base.enable = *v != 0;
   }
   if (const auto v = HexToolKit::hexStringToULong(piece[4])) {
-    if (const auto wire = DeviceTypeUtil::findDeviceTypeString(low32Signed(*v))) {
-      if (const auto type = fromRaw<DeviceTypeSet>(*wire)) {
-        base.devType = *type;
-      }
+    if (const auto type = detail::deviceTypeOfCode(low32Signed(*v))) {
+      base.devType = *type;
     }
   }
   if (auto mask = HexToolKit::hexStringToBoolList(piece[5], 0)) {

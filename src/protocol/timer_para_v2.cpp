@@ -2,6 +2,9 @@
 
 #include <vaxo/kit/hex_tool_kit.hpp>
 
+#include "kit/hex_bits.hpp"
+#include "protocol/para_reading.hpp"
+
 #include <algorithm>
 
 namespace vaxo {
@@ -46,12 +49,11 @@ void TimerParaV2::initialFromRawList(std::span<const std::int64_t> timerParaV2Li
   base.enable = n[1] > 0;
   base.posix = n[2];
   // Seven entries only for 0 to 127; a negative number reads as 64 bits and is no week.
-  base.setWeekMaskUTC0FromProtocolBoolList(boolsOf(n[3], 7));
-
-  auto actions = boolsOf(n[4], static_cast<std::int32_t>(kHalf));
-  const auto upper = boolsOf(n[5], static_cast<std::int32_t>(kHalf));
-  actions.insert(actions.begin() + static_cast<std::ptrdiff_t>(kHalf), upper.begin(), upper.end());
-  userActionMask = std::move(actions);
+  if (n[3] >= 0 && n[3] < 128) {
+    detail::setWeekDays(base.getWeekMaskForUTC0(), static_cast<std::uint64_t>(n[3]));
+  }
+  userActionMask =
+      detail::joinedBoolList(static_cast<std::uint64_t>(n[4]), static_cast<std::uint64_t>(n[5]));
 
   triggerStatus = boolsOf(n[6], 0);
   triggerMask = boolsOf(n[7], 0);

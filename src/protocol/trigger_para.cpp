@@ -1,5 +1,6 @@
 #include <vaxo/protocol/trigger_para.hpp>
 
+#include "kit/hex_bits.hpp"
 #include "protocol/para_reading.hpp"
 
 namespace vaxo {
@@ -27,10 +28,7 @@ void TriggerPara::initialFromRawList(std::span<const std::int64_t> rawList) {
   subIndex = detail::low32(word(3));
   // The first number covers actions 0 to 31; should it carry higher bits, their entries are
   // kept, behind those of the second number.
-  auto actions = HexToolKit::longToBoolList(word(4), 32);
-  const auto upper = HexToolKit::longToBoolList(word(5), 32);
-  actions.insert(actions.begin() + 32, upper.begin(), upper.end());
-  userActionMask = std::move(actions);
+  userActionMask = detail::joinedBoolList(word(4), word(5));
   defaultActionMask = HexToolKit::longToBoolList(word(6), 0);
   triggerStatus = HexToolKit::longToBoolList(word(7), 0);
   triggerMask = HexToolKit::longToBoolList(word(8), 0);

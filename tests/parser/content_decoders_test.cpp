@@ -252,6 +252,31 @@ TEST(ContentDecoders, WrongKindsAndRangesRaise) {
   }
 }
 
+// The lists of number lists are read one element at a time; an error still names its place.
+TEST(ContentDecoders, ListErrorsNameTheElement) {
+  const struct {
+    const char *json;
+    const char *message;
+  } cases[] = {
+      {R"({"trigger":[[1,2],[1,null]]})",
+       R"(JSON key "trigger"[1][1]: expected a 64-bit integer, found null)"},
+      {R"({"trigger":{}})", R"(JSON key "trigger": expected an array, found an object)"},
+      {R"({"cmd":"getActionAck","userAction":[[0,1,2,3,4],5]})",
+       R"(JSON key "userAction"[1]: expected an array, found an integer)"},
+      {R"({"timerPara":[[1,2],[1,2,3.5]]})",
+       R"(JSON key "timerPara"[1][2]: expected a 64-bit integer, found a non-integer number)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      parsed(c.json);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const std::invalid_argument &e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 TEST(ContentDecoders, PartIsStoredOnlyWhenComplete) {
   ProtocolContent content;
   content.parseBaseInfo(objectOf(R"({"sn":"A1","seq":1})"));

@@ -9,6 +9,8 @@
 // Declaring an enumeration with one of the VAXO_*ENUM macros types each name once: the list
 // macro produces the enumerators and the rows together, so the two cannot drift apart.
 
+#include <vaxo/kit/text_table.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -99,6 +101,19 @@ template <VaxoRawEnum E> constexpr auto sortedByRaw() {
 
 template <VaxoRawEnum E> inline constexpr auto rawIndex = sortedByRaw<E>();
 
+// The raw texts in ordinal order, and the table that finds an entry by its text: received texts
+// ("cmd", the device-type keys of a report) are looked up for every message.
+template <VaxoRawEnum E> constexpr auto rawTexts() {
+  constexpr auto &rows = EnumTraits<E>::rows;
+  std::array<std::string_view, rows.size()> texts{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    texts[i] = rows[i].raw;
+  }
+  return texts;
+}
+
+template <VaxoRawEnum E> inline constexpr TextTable rawTextTable(rawTexts<E>());
+
 template <VaxoEnum E> constexpr bool rowsAreWellFormed() {
   constexpr auto &rows = EnumTraits<E>::rows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -184,11 +199,18 @@ constexpr auto makeRows(const std::array<std::string_view, N> &names,
 // no trimming. Never throws.
 template <VaxoLookupEnum E> constexpr std::optional<E> fromRaw(EnumRaw<E> raw) noexcept {
   static_assert(detail::rowsAreWellFormed<E>(), "rows out of ordinal order or raws not unique");
-  constexpr auto &index = detail::rawIndex<E>;
-  const auto it = std::lower_bound(index.begin(), index.end(), raw,
-                                   [](const auto &entry, const auto &r) { return entry.raw < r; });
-  if (it != index.end() && it->raw == raw) {
-    return it->value;
+  if constexpr (std::is_same_v<EnumRaw<E>, std::string_view>) {
+    if (const auto at = detail::rawTextTable<E>.find(raw)) {
+      return EnumTraits<E>::rows[*at].value;
+    }
+  } else {
+    constexpr auto &index = detail::rawIndex<E>;
+    const auto it =
+        std::lower_bound(index.begin(), index.end(), raw,
+                         [](const auto &entry, const auto &r) { return entry.raw < r; });
+    if (it != index.end() && it->raw == raw) {
+      return it->value;
+    }
   }
   return std::nullopt;
 }
