@@ -53,7 +53,24 @@ std::optional<std::int64_t> offsetAt(std::int64_t epochSeconds) {
   return local->utcOffsetSeconds;
 }
 
+// How many ZoneReadings are alive on this thread.
+thread_local int zoneReadings = 0;
+
+void readZone() {
+  // localtime_r need not consult TZ again by itself; tzset makes a changed zone count now.
+  if (zoneReadings == 0) {
+    tzset();
+  }
+}
+
 } // namespace
+
+LocalTime::ZoneReading::ZoneReading() {
+  readZone();
+  ++zoneReadings;
+}
+
+LocalTime::ZoneReading::~ZoneReading() { --zoneReadings; }
 
 std::optional<LocalInstants> LocalTime::instantsOfLocal(std::int64_t year, std::int32_t month,
                                                         std::int32_t day, std::int32_t hour,
@@ -67,6 +84,7 @@ std::optional<LocalInstants> LocalTime::instantsOfLocal(std::int64_t year, std::
   // tm_isdst = -1, glibc resolves an overlap by the summer-time guess of its previous call, so
   // the answer would depend on unrelated earlier calls.
   constexpr std::int64_t secondsPerDay = 86'400;
+  const ZoneReading zone;
   const std::int64_t wall = daysFromCivil(year, month, day) * secondsPerDay +
                             std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
   const auto offsetBefore = offsetAt(wall - secondsPerDay);
@@ -97,8 +115,7 @@ std::optional<CalendarTime> LocalTime::localAt(std::int64_t epochSeconds) {
   if (!t) {
     return std::nullopt;
   }
-  // localtime_r need not consult TZ again by itself; tzset makes a changed zone count now.
-  tzset();
+  readZone();
   std::tm tm{};
   if (localtime_r(&*t, &tm) == nullptr) {
     return std::nullopt;

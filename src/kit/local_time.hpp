@@ -1,7 +1,8 @@
 #pragma once
 
 // The one place that reads the system's time zone. Every call looks the zone up anew, so a
-// change of TZ (in tests, or by the app) takes effect on the next call.
+// change of TZ (in tests, or by the app) takes effect on the next call, except inside a
+// ZoneReading, which reads it once for a whole piece of work.
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,19 @@ struct LocalInstants {
 
 struct LocalTime {
   LocalTime() = delete;
+
+  // While one is alive on a thread, the calls on that thread do not read the zone again: the
+  // calls of one piece of work (the timers of one message, the offsets around one local time)
+  // pay for one reading, which with TZ unset is a look at the system's zone file. Outside any,
+  // every call reads the zone anew. (The zone is the process's: a reading on another thread
+  // still takes effect here.)
+  class ZoneReading {
+  public:
+    ZoneReading();
+    ~ZoneReading();
+    ZoneReading(const ZoneReading &) = delete;
+    ZoneReading &operator=(const ZoneReading &) = delete;
+  };
 
   // The calendar fields of the instant in the system's current time zone; no value when the
   // platform cannot represent the instant.

@@ -1,6 +1,7 @@
 #include <vaxo/sdk/parser_result.hpp>
 
 #include "kit/freeze.hpp"
+#include "kit/local_time.hpp"
 
 #include <utility>
 
@@ -20,6 +21,8 @@ ParserResult::ParserResult(const ProtocolContent &paraContent) {
     detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent);
   }
   if (paraContent.timerContent) {
+    // Every timer of the message shows its weekdays in one zone, read once.
+    const detail::LocalTime::ZoneReading zone;
     timerInfo.emplace(*paraContent.timerContent);
   }
 }

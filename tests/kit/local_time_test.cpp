@@ -55,6 +55,23 @@ TEST(LocalTime, ZoneIsLookedUpAnewOnEveryCall) {
   EXPECT_EQ(detail::LocalTime::localAt(kNovember)->utcOffsetSeconds, 8 * 3600);
 }
 
+// One reading serves a whole piece of work, nested ones included; the next call after it reads
+// the zone anew.
+TEST(LocalTime, ZoneReadingHoldsOneZoneUntilItEnds) {
+  test::TimeZoneGuard zone("UTC0");
+  {
+    const detail::LocalTime::ZoneReading reading;
+    setenv("TZ", "<+08>-8", 1);
+    EXPECT_EQ(detail::LocalTime::localAt(kNovember)->hour, 22);
+    {
+      const detail::LocalTime::ZoneReading nested;
+      EXPECT_EQ(detail::LocalTime::localAt(kNovember)->utcOffsetSeconds, 0);
+    }
+    EXPECT_EQ(detail::LocalTime::localAt(kNovember)->hour, 22);
+  }
+  EXPECT_EQ(detail::LocalTime::localAt(kNovember)->hour, 6);
+}
+
 TEST(LocalTime, UtcIgnoresTheZone) {
   test::TimeZoneGuard zone("<+0530>-5:30");
   const auto utc = detail::LocalTime::utcAt(kNovember);
