@@ -97,6 +97,19 @@ bool setHexBits(std::string_view hex, std::vector<bool> &bits) {
                                              : setHexBitsAs<std::size_t>(hex, bits);
 }
 
+std::optional<std::uint64_t> lowHexWord(std::string_view hex) {
+  std::uint64_t word = 0;
+  for (const char c : hex) {
+    const std::int8_t value = kDigitValues[static_cast<unsigned char>(c)];
+    if (value < 0) {
+      reportBadDigit();
+      return std::nullopt;
+    }
+    word = word << 4 | static_cast<std::uint64_t>(value);
+  }
+  return word;
+}
+
 } // namespace detail
 
 std::optional<std::vector<bool>> HexToolKit::hexStringToBoolList(std::string_view hexString,
