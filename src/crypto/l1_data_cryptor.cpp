@@ -25,14 +25,39 @@ namespace vaxo {
 namespace detail {
 namespace {
 
-// The envelope record over views: the fields, names and order of L1DataCryptor::L1Cmd, so it
-// writes the same JSON and is read with the same errors, without copying a text into it.
-struct L1Cmd {
+// The Base64 text of the enciphered command, written as a JSON string straight into the envelope
+// text: the alphabet needs no escapes, and no text is made first.
+struct Base64Text {
+  std::span<const std::uint8_t> bytes;
+
+  void appendJson(std::string &out) const {
+    const std::size_t at = out.size() + 1;
+    out.resize(at + base64EncodedSize(bytes.size()) + 1, '"');
+    base64EncodeInto(bytes, out.data() + at);
+  }
+};
+
+} // namespace
+} // namespace detail
+
+template <> struct RecordFieldValue<detail::Base64Text> {
+  static std::string get(const detail::Base64Text &text) {
+    return detail::base64EncodeToText(text.bytes);
+  }
+};
+
+namespace detail {
+namespace {
+
+// The envelope record as the library reads it (Data a view of the Base64 text) and writes it
+// (Data a Base64Text): the fields, names and order of L1DataCryptor::L1Cmd, so it writes the same
+// JSON and is read with the same errors, without copying a text into it or out of it.
+template <class Data> struct L1Cmd {
   std::string_view sn;
   std::int64_t seq = 0;
   std::int32_t protocolVersion = 0;
   std::int32_t cmdType = 0;
-  std::string_view l1Data;
+  Data l1Data;
   VAXO_VALUE_RECORD(L1Cmd, sn, seq, protocolVersion, cmdType, l1Data)
 };
 
@@ -62,7 +87,7 @@ private:
 std::uint8_t *bytesAt(char *text) noexcept { return reinterpret_cast<std::uint8_t *>(text); }
 
 std::string openEnvelope(const boost::json::object &jsonObject, std::string_view fixedPiece) {
-  const auto envelope = readRecord<L1Cmd>(jsonObject);
+  const auto envelope = readRecord<L1Cmd<std::string_view>>(jsonObject);
   // The lenient decoder never fails: damaged Base64 still yields bytes, deciphered like any.
   // They are decoded into the string handed back and deciphered there.
   std::string text(base64MaxDecodedSize(envelope.l1Data.size()), '\0');
@@ -83,14 +108,12 @@ std::string l1Envelope(std::span<char> commandText, std::string_view sn, std::in
   const auto key = l1Key(fixedPiece, sn, seq);
   std::uint8_t *bytes = bytesAt(commandText.data());
   Rc4Stream(key).apply(bytes, bytes, commandText.size());
-  const std::size_t textSize = base64EncodedSize(commandText.size());
-  Scratch<base64EncodedSize(kCommandBufferSize)> text(textSize);
-  base64EncodeInto({bytes, commandText.size()}, text.data());
-  const L1Cmd envelope{sn, seq, raw(ProtocolVersion::V2), raw(getCmdType(cmd)),
-                       std::string_view(text.data(), textSize)};
+  const L1Cmd<Base64Text> envelope{sn, seq, raw(ProtocolVersion::V2), raw(getCmdType(cmd)),
+                                   Base64Text{{bytes, commandText.size()}}};
   std::string out;
   // A serial that needs escapes may still make the string grow once.
-  out.reserve(before.size() + kEnvelopeMembersSize + sn.size() + textSize + after.size());
+  out.reserve(before.size() + kEnvelopeMembersSize + sn.size() +
+              base64EncodedSize(commandText.size()) + after.size());
   out.append(before);
   appendValue<RecordForm::Json>(out, envelope);
   out.append(after);

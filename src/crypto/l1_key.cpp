@@ -30,22 +30,27 @@ std::array<char, kPartLength> serialPart(std::string_view sn) {
 }
 
 std::array<char, kSequenceLength> sequencePart(std::int64_t seq) {
-  char digits[24];
-  const bool large = seq >= 1'000'000;
-  const char *end =
-      std::to_chars(digits, digits + sizeof digits, large ? seq % 10'000'000 : seq).ptr;
-  const char *begin = digits;
-  if (large && end - begin > static_cast<std::ptrdiff_t>(kSequenceLength)) {
-    begin = end - kSequenceLength;
-  }
-  const auto length = static_cast<std::size_t>(end - begin);
   std::array<char, kSequenceLength> part;
+  if (seq >= 0) {
+    // The last six digits of seq modulo 10,000,000 are those of seq modulo 1,000,000, so every
+    // sequence number that is not negative gives its six low decimal digits.
+    auto rest = static_cast<std::uint32_t>(seq % 1'000'000);
+    for (auto it = part.rbegin(); it != part.rend(); ++it) {
+      *it = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    return part;
+  }
+  char digits[24];
+  const char *const end = std::to_chars(digits, digits + sizeof digits, seq).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
   if (length < kSequenceLength) {
     std::fill_n(part.begin(), kSequenceLength - length, '0');
-    std::copy(begin, end, part.end() - static_cast<std::ptrdiff_t>(length));
+    std::copy(static_cast<const char *>(digits), end,
+              part.end() - static_cast<std::ptrdiff_t>(length));
   } else {
     // Only the first six characters enter the key (a long negative number keeps its front).
-    std::copy_n(begin, kSequenceLength, part.begin());
+    std::copy_n(digits, kSequenceLength, part.begin());
   }
   return part;
 }
