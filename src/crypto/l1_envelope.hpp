@@ -21,8 +21,8 @@ namespace vaxo::detail {
 // std::invalid_argument, before the text is touched, for a serial whose last five characters are
 // not ASCII.
 std::string l1Envelope(std::span<char> commandText, std::string_view sn, std::int64_t seq, Cmd cmd,
-                       std::string_view fixedPiece, std::string_view before = {},
-                       std::string_view after = {});
+                       std::string_view fixedPiece, std::string_view before,
+                       std::string_view after);
 
 // L1DataCryptor::encode with `before` and `after` around the envelope, under the same rules.
 std::optional<std::string> l1Encode(std::string_view commandText, std::string_view before,
