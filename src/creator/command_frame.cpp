@@ -11,6 +11,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/serializer.hpp>
 #include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 
@@ -22,6 +23,7 @@ namespace {
 // Room for the object of a typical command on the stack, so building it does not touch the heap;
 // a larger one continues on the heap.
 constexpr std::size_t kObjectBufferSize = 2048;
+constexpr std::size_t kTextBufferSize = 2048;
 
 void appendMembers(boost::json::object &object, CommandMembers members) {
   for (const CommandMember &member : members) {
@@ -50,21 +52,25 @@ boost::json::value CommandValue::toJson(boost::json::storage_ptr storage) const 
   return array;
 }
 
-std::string CommandFrame::frame(std::string text) const {
+std::string CommandFrame::frame(std::span<char> text) const {
   // The writer copies text bytes as they are, so an argument with ill-formed UTF-8 would make an
   // invalid JSON text. Every byte of such a sequence is 0x80 or above, so mending the finished
   // text touches only the inside of strings and never a quote, backslash or structural byte.
-  if (!isAscii(text)) {
-    text = textFromBytes(text);
+  std::string mended;
+  if (!isAscii(std::string_view(text.data(), text.size()))) {
+    mended.assign(text.data(), text.size());
+    mendUtf8(mended);
+    text = {mended.data(), mended.size()};
   }
   // The frame holds this command's serial, sequence number and command, so the envelope needs
-  // not read them back from the text. A serial outside ASCII may have been mended in the text,
-  // so that rare case takes the reading path, which sees the mended serial.
+  // not read them back from the text, and writes itself straight into the framed text. A serial
+  // outside ASCII may have been mended in the text, so that rare case takes the reading path,
+  // which sees the mended serial.
   if (protocolVersion_ == ProtocolVersion::V2 && isAscii(sn_)) {
-    return frameText(
-        l1Envelope(text, std::string(sn_), seq_, cmd_, SecretSnapshot::current().l1KeyFixPart()));
+    const auto secrets = SecretSnapshot::current();
+    return l1Envelope(text, sn_, seq_, cmd_, secrets.l1KeyFixPart(), framePrefix(), frameSuffix());
   }
-  return Util::encode(text, protocolVersion_);
+  return Util::encode(std::string_view(text.data(), text.size()), protocolVersion_);
 }
 
 CommandFrame::CommandFrame(std::string_view sn, Cmd cmd, FactoryID factoryID,
@@ -98,7 +104,17 @@ std::string CommandFrame::finishObject(std::size_t payloadSize, Fill fill) const
   boost::json::monotonic_resource resource(buffer);
   boost::json::object object = headerObject(payloadSize, &resource);
   fill(object);
-  return frame(boost::json::serialize(object));
+  // The text of a typical command is written on the stack too, and only the framed text reaches
+  // the heap; a larger one is written again into a string of its own.
+  char text[kTextBufferSize];
+  boost::json::serializer serializer;
+  serializer.reset(&object);
+  const std::string_view written = serializer.read(text, sizeof text);
+  if (serializer.done()) {
+    return frame({text, written.size()});
+  }
+  std::string whole = boost::json::serialize(object);
+  return frame(whole);
 }
 
 std::string CommandFrame::objectCommand(CommandMembers members) const {

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -131,19 +132,21 @@ public:
                   "a command record starts with sn, seq, factoryID, [time,] cmd");
     static_assert(!hasUnsignedField<R>(),
                   "a command record holds words as std::int64_t, so they go out signed");
+    std::string text;
     if constexpr (recordHasTime<R>()) {
-      return frame(toJsonText(R{std::string(sn_), seq_, raw(factoryID_), time_.value(),
-                                std::string(raw(cmd_)), std::forward<Own>(own)...}));
+      text = toJsonText(R{std::string(sn_), seq_, raw(factoryID_), time_.value(),
+                          std::string(raw(cmd_)), std::forward<Own>(own)...});
     } else {
-      return frame(toJsonText(R{std::string(sn_), seq_, raw(factoryID_), std::string(raw(cmd_)),
-                                std::forward<Own>(own)...}));
+      text = toJsonText(R{std::string(sn_), seq_, raw(factoryID_), std::string(raw(cmd_)),
+                          std::forward<Own>(own)...});
     }
+    return frame(text);
   }
 
 private:
   // The compact JSON text of this finished command, mended and in its frame for the protocol
-  // version.
-  std::string frame(std::string text) const;
+  // version. The text is the caller's scratch: the envelope enciphers it where it lies.
+  std::string frame(std::span<char> text) const;
 
   template <ValueRecord R> static constexpr bool hasUnsignedField() {
     bool found = false;

@@ -1,13 +1,14 @@
 #include <vaxo/creator/util.hpp>
 
-#include <vaxo/crypto/l1_data_cryptor.hpp>
 #include <vaxo/protocol/device_type_classify.hpp>
 #include <vaxo/protocol/protocol_comm.hpp>
 
 #include "creator/util_internal.hpp"
+#include "crypto/l1_envelope.hpp"
 
 #include <chrono>
 #include <random>
+#include <utility>
 
 namespace vaxo {
 namespace detail {
@@ -27,9 +28,13 @@ std::int32_t randomSeqAt(std::int64_t epochMillis) {
   return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(engine);
 }
 
+std::string_view framePrefix() noexcept { return raw(ProtocolComm::WanPrefix); }
+
+std::string_view frameSuffix() noexcept { return raw(ProtocolComm::Suffix); }
+
 std::string frameText(std::string_view body) {
-  const std::string_view prefix = raw(ProtocolComm::WanPrefix);
-  const std::string_view suffix = raw(ProtocolComm::Suffix);
+  const std::string_view prefix = framePrefix();
+  const std::string_view suffix = frameSuffix();
   std::string framed;
   framed.reserve(prefix.size() + body.size() + suffix.size());
   framed.append(prefix).append(body).append(suffix);
@@ -44,11 +49,14 @@ std::int32_t Util::randomSeq() {
 }
 
 std::string Util::encode(std::string_view cmdRaw, ProtocolVersion protocolVersion) {
-  std::optional<std::string> envelope;
   if (protocolVersion == ProtocolVersion::V2) {
-    envelope = L1DataCryptor::encode(cmdRaw);
+    // The envelope is written straight into its frame.
+    auto framed = detail::l1Encode(cmdRaw, detail::framePrefix(), detail::frameSuffix());
+    if (framed) {
+      return std::move(*framed);
+    }
   }
-  return detail::frameText(envelope ? std::string_view(*envelope) : cmdRaw);
+  return detail::frameText(cmdRaw);
 }
 
 std::int32_t Util::getApplianceAmount(DeviceTypeSet deviceTypeSet) noexcept {

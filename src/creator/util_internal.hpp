@@ -9,6 +9,10 @@
 
 namespace vaxo::detail {
 
+// The texts every outgoing command carries in front of its body and behind it.
+std::string_view framePrefix() noexcept;
+std::string_view frameSuffix() noexcept;
+
 // The body between the prefix every outgoing command carries and the suffix.
 std::string frameText(std::string_view body);
 

@@ -2,6 +2,7 @@
 
 #include "kit/utf8.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <stdexcept>
@@ -12,53 +13,64 @@ namespace {
 constexpr std::size_t kPartLength = 5;
 constexpr std::size_t kSequenceLength = 6;
 
-std::string decimal(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-} // namespace
-
-std::string l1SerialPart(std::string_view sn) {
+// The parts are built in place: the key is made once per message, so no text is built for it.
+std::array<char, kPartLength> serialPart(std::string_view sn) {
+  std::array<char, kPartLength> part;
+  const std::size_t pad = sn.size() < kPartLength ? kPartLength - sn.size() : 0;
+  std::fill_n(part.begin(), pad, '0');
+  std::copy(sn.end() - static_cast<std::ptrdiff_t>(kPartLength - pad), sn.end(),
+            part.begin() + static_cast<std::ptrdiff_t>(pad));
   // On UTF-8 text, "the last five bytes are ASCII" and "the last five characters are ASCII"
-  // are the same test, so bytes are counted here; any other serial part is refused below.
-  std::string part;
-  if (sn.size() > kPartLength) {
-    part.assign(sn.substr(sn.size() - kPartLength));
-  } else {
-    part.assign(kPartLength - sn.size(), '0');
-    part.append(sn);
-  }
-  if (!isAscii(part)) {
+  // are the same test, so bytes are counted here; any other serial part is refused.
+  if (!isAscii(std::string_view(part.data(), part.size()))) {
     throw std::invalid_argument(
         "L1 key: the last five characters of \"sn\" must be ASCII to build the key");
   }
   return part;
 }
 
-std::string l1SequencePart(std::int64_t seq) {
-  std::string text;
-  if (seq < 1'000'000) {
-    text = decimal(seq);
-  } else {
-    text = decimal(seq % 10'000'000);
-    if (text.size() > kSequenceLength) {
-      text.erase(0, text.size() - kSequenceLength);
+std::array<char, kSequenceLength> sequencePart(std::int64_t seq) {
+  std::array<char, kSequenceLength> part;
+  if (seq >= 0) {
+    // The last six digits of seq modulo 10,000,000 are those of seq modulo 1,000,000, so every
+    // sequence number that is not negative gives its six low decimal digits.
+    auto rest = static_cast<std::uint32_t>(seq % 1'000'000);
+    for (auto it = part.rbegin(); it != part.rend(); ++it) {
+      *it = static_cast<char>('0' + rest % 10);
+      rest /= 10;
     }
+    return part;
   }
-  if (text.size() < kSequenceLength) {
-    text.insert(0, kSequenceLength - text.size(), '0');
+  char digits[24];
+  const char *const end = std::to_chars(digits, digits + sizeof digits, seq).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < kSequenceLength) {
+    std::fill_n(part.begin(), kSequenceLength - length, '0');
+    std::copy(static_cast<const char *>(digits), end,
+              part.end() - static_cast<std::ptrdiff_t>(length));
+  } else {
+    // Only the first six characters enter the key (a long negative number keeps its front).
+    std::copy_n(digits, kSequenceLength, part.begin());
   }
-  // Only the first six characters enter the key (a long negative number keeps its front).
-  text.resize(kSequenceLength);
-  return text;
+  return part;
+}
+
+} // namespace
+
+std::string l1SerialPart(std::string_view sn) {
+  const auto part = serialPart(sn);
+  return std::string(part.begin(), part.end());
+}
+
+std::string l1SequencePart(std::int64_t seq) {
+  const auto part = sequencePart(seq);
+  return std::string(part.begin(), part.end());
 }
 
 std::array<std::uint8_t, 16> l1Key(std::string_view fixedPiece, std::string_view sn,
                                    std::int64_t seq) {
-  const std::string serial = l1SerialPart(sn);
-  const std::string sequence = l1SequencePart(seq);
+  const auto serial = serialPart(sn);
+  const auto sequence = sequencePart(seq);
   std::array<std::uint8_t, 16> key{};
   for (std::size_t n = 0; n < kPartLength; ++n) {
     key[3 * n] = static_cast<std::uint8_t>(fixedPiece.at(n));

@@ -31,16 +31,34 @@ inline void scheduleStep(std::uint8_t *s, std::size_t n, std::uint8_t keyByte,
 // The schedule for a key length known when compiling, one that divides 256: the key index is a
 // constant in every step, so the key repeats without a counter and the compiler unrolls a whole
 // pass over the key.
+//
+// Each step adds to j the entry it reads, which the previous step's swap may just have written.
+// Read after that swap, the entry waits for the swap's stores, and the steps run one after the
+// other at the pace of a store and a load. So each step reads the next step's entry before its
+// own stores and goes on with it; only when its swap wrote that very entry (one step in 256)
+// does it put the stored value in its place. j is kept unmasked, one addition per step.
 template <std::size_t KeyBytes>
 void scheduleFixed(std::uint8_t *s, const std::uint8_t *key) noexcept {
   static_assert(256 % KeyBytes == 0);
   std::array<std::uint8_t, KeyBytes> k;
   std::memcpy(k.data(), key, KeyBytes);
-  std::uint8_t j = 0;
+  unsigned sn = s[0];
+  unsigned j = sn + k[0];
   for (std::size_t n = 0; n < 256; n += KeyBytes) {
 #pragma GCC unroll 16
     for (std::size_t m = 0; m < KeyBytes; ++m) {
-      scheduleStep(s, n + m, k[m], j);
+      // The last step reads ahead into the first entry, which nothing uses.
+      const std::size_t next = m + 1 < KeyBytes ? n + m + 1 : (n + KeyBytes) & 0xFF;
+      unsigned following = s[next];
+      const std::size_t sj = j & 0xFF;
+      s[n + m] = s[sj];
+      s[sj] = static_cast<std::uint8_t>(sn);
+      j += following + k[(m + 1) % KeyBytes];
+      if (sj == next) [[unlikely]] {
+        j += sn - following;
+        following = sn;
+      }
+      sn = following;
     }
   }
 }

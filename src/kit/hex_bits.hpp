@@ -17,8 +17,8 @@ namespace vaxo::detail {
 bool setHexBits(std::string_view hex, std::vector<bool> &bits);
 
 // The number `hex` spells, read as setHexBits reads it (no sign, any count of digits; the empty
-// text is 0), with `fits` false when it needs more than 64 bits. A character that is no hex
-// digit gives no value and the same diagnostic line.
+// text is 0), with `fits` false when it needs more than 64 bits (`value` then holds its low 64
+// bits). A character that is no hex digit gives no value and the same diagnostic line.
 struct HexNumber {
   std::uint64_t value = 0;
   bool fits = true;

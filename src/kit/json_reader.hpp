@@ -39,9 +39,6 @@ enum class JsonNull { Error, NoValue };
 
 JsonWord64 decodeJson(const boost::json::value &value, const JsonPath &path,
                       std::type_identity<JsonWord64>);
-// The string's own bytes, valid while the JSON value lives.
-std::string_view decodeJson(const boost::json::value &value, const JsonPath &path,
-                            std::type_identity<std::string_view>);
 
 template <class T> struct IsJsonScalar : std::false_type {};
 template <> struct IsJsonScalar<std::string> : std::true_type {};

@@ -129,6 +129,14 @@ void appendTextFromBytes(std::string &out, std::string_view bytes) {
   appendConverted(out, reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }
 
+void mendUtf8(std::string &text) {
+  const auto *data = reinterpret_cast<const std::uint8_t *>(text.data());
+  const Utf8Run run = runAt(data, text.size());
+  if (run.kind != Utf8Run::Kind::WellFormed || run.length != text.size()) {
+    text = convert(data, text.size());
+  }
+}
+
 Utf8Run nextUtf8Run(std::string_view bytes) noexcept {
   return runAt(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
 }

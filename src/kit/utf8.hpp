@@ -31,6 +31,9 @@ std::string textFromBytes(std::span<const std::uint8_t> bytes);
 std::string textFromBytes(std::string_view bytes);
 // The same text appended to `out`.
 void appendTextFromBytes(std::string &out, std::string_view bytes);
+// The same repair on text the caller owns: well-formed text (the usual case) is left where it
+// is, so nothing is copied.
+void mendUtf8(std::string &text);
 
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 

@@ -90,18 +90,19 @@ constexpr std::size_t kChannels = 32;
 // Channel n of "onOffStatus" holds its low bit at element 2n and its high bit at 2n+1, as the
 // gateway relays' configuration command writes it.
 std::optional<std::vector<OnOffStatus>> channelStates(std::string_view hex) {
-  const auto bits = HexToolKit::hexStringToBoolList(hex, 2 * kChannels);
-  if (!bits) {
+  static_assert(2 * kChannels == 64, "the channels fill one word");
+  // Only the low 64 bits (the last sixteen digits) hold channels.
+  const auto number = detail::readHexNumber(hex);
+  if (!number) {
     return std::nullopt;
   }
+  std::uint64_t word = number->value;
   constexpr std::array byBits{OnOffStatus::Off, OnOffStatus::On, OnOffStatus::Follow,
                               OnOffStatus::Reserve};
-  std::vector<OnOffStatus> states;
-  states.reserve(kChannels);
-  for (std::size_t n = 0; n < kChannels; ++n) {
-    const std::size_t low = (*bits)[2 * n] ? 1 : 0;
-    const std::size_t high = (*bits)[2 * n + 1] ? 1 : 0;
-    states.push_back(byBits[low + 2 * high]);
+  std::vector<OnOffStatus> states(kChannels);
+  for (auto &state : states) {
+    state = byBits[word & 3];
+    word >>= 2;
   }
   return states;
 }

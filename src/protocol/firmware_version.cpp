@@ -9,36 +9,41 @@
 namespace vaxo {
 namespace {
 
-// [+-]?[0-9]+ within the signed 32-bit range, or none.
-std::optional<std::int32_t> decimalPart(std::string_view part) noexcept {
-  std::size_t n = 0;
-  const bool negative = !part.empty() && part.front() == '-';
-  if (!part.empty() && (part.front() == '+' || negative)) {
-    n = 1;
+// One "."-separated part as its characters go by: [+-]?[0-9]+ within the signed 32-bit range.
+class DecimalPart {
+public:
+  void add(char c) noexcept {
+    if (first_ && (c == '+' || c == '-')) {
+      negative_ = c == '-';
+    } else if (c < '0' || c > '9') {
+      bad_ = true;
+    } else {
+      digits_ = true;
+      // Past the largest magnitude the part is out of range however it goes on, so the magnitude
+      // stops growing there and never overflows.
+      if (magnitude_ <= kMinMagnitude) {
+        magnitude_ = magnitude_ * 10 + static_cast<std::uint64_t>(c - '0');
+      }
+    }
+    first_ = false;
   }
-  if (n == part.size()) {
-    return std::nullopt;
-  }
-  constexpr std::uint32_t kMinMagnitude = 0x80000000u; // of -2^31
-  std::uint64_t magnitude = 0;
-  for (; n < part.size(); ++n) {
-    const char c = part[n];
-    if (c < '0' || c > '9') {
+
+  std::optional<std::int32_t> value() const noexcept {
+    if (bad_ || !digits_ || magnitude_ > (negative_ ? kMinMagnitude : kMinMagnitude - 1)) {
       return std::nullopt;
     }
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-    if (magnitude > kMinMagnitude) {
-      return std::nullopt;
-    }
+    return static_cast<std::int32_t>(negative_ ? -static_cast<std::int64_t>(magnitude_)
+                                               : static_cast<std::int64_t>(magnitude_));
   }
-  if (negative) {
-    return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
-  }
-  if (magnitude == kMinMagnitude) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(magnitude);
-}
+
+private:
+  static constexpr std::uint64_t kMinMagnitude = 0x80000000u; // of -2^31
+  std::uint64_t magnitude_ = 0;
+  bool first_ = true;
+  bool negative_ = false;
+  bool digits_ = false;
+  bool bad_ = false;
+};
 
 void appendDecimal(std::string &out, std::int32_t value) {
   std::array<char, 16> digits{};
@@ -49,25 +54,22 @@ void appendDecimal(std::string &out, std::int32_t value) {
 } // namespace
 
 void FirmwareVersion::initialFromString(std::string_view text) {
-  // Versions are a few characters long: one pass finds the dots.
-  std::array<std::string_view, 3> parts;
+  // Versions are a few characters long: one pass finds the dots and reads the numbers.
+  std::array<DecimalPart, 3> parts;
   std::size_t count = 0;
-  std::size_t start = 0;
-  for (std::size_t n = 0; n <= text.size(); ++n) {
-    if (n == text.size() || text[n] == '.') {
-      if (count == parts.size()) {
-        return; // a fourth part
-      }
-      parts[count++] = text.substr(start, n - start);
-      start = n + 1;
+  for (const char c : text) {
+    if (c != '.') {
+      parts[count].add(c);
+    } else if (++count == parts.size()) {
+      return; // a fourth part
     }
   }
-  if (count != parts.size()) {
+  if (count != parts.size() - 1) {
     return;
   }
   std::int32_t *const fields[] = {&major, &minor, &build};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (const auto value = decimalPart(parts[i])) {
+    if (const auto value = parts[i].value()) {
       *fields[i] = *value;
     }
   }

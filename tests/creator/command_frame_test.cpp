@@ -2,6 +2,8 @@
 
 #include "support/command_text.hpp"
 
+#include <vaxo/creator/util.hpp>
+
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,17 @@ struct PlainPara {
   std::string name;
   std::vector<std::int64_t> words;
   VAXO_VALUE_RECORD(PlainPara, sn, seq, factoryID, cmd, name, words)
+};
+
+// A command of the object style, as a record.
+struct NamedPara {
+  std::string sn;
+  std::int32_t seq;
+  std::int32_t factoryID;
+  std::string cmd;
+  std::string nickName;
+  std::vector<std::int64_t> para;
+  VAXO_VALUE_RECORD(NamedPara, sn, seq, factoryID, cmd, nickName, para)
 };
 
 // Both styles write the same header, and the record is filled from the frame's own draw.
@@ -139,6 +152,31 @@ TEST(CommandFrame, TextEscapesAreTheCompactWritersOwn) {
       test::withSeq("{\"sn\":\"q\\\"b\\\\s\\b\\t\\n\\f\\r\\u0001\\u001f/\x7f\xC3\xA9\xE6\xBC\xA2\","
                     "\"seq\":{seq},\"factoryID\":342550,\"cmd\":\"get\"}",
                     frame.seq()));
+}
+
+// A command of any length, one that outgrows the room a typical command is written in included,
+// gives the text Boost.JSON writes for it, and in V2 the envelope the reading path gives for
+// that text, byte for byte.
+TEST(CommandFrame, LongCommandsGiveTheSameTextAndEnvelope) {
+  for (const std::size_t length : {0u, 1u, 2u, 1900u, 2100u, 6000u}) {
+    SCOPED_TRACE(length);
+    const std::string nick(length, 'n');
+    NamedPara para{"GW", 0, 342550, "get", nick, {}};
+    for (const ProtocolVersion version : {ProtocolVersion::V1, ProtocolVersion::V2}) {
+      SCOPED_TRACE(name(version));
+      const CommandFrame frame("GW", Cmd::Get, FactoryID::QEX, version);
+      para.seq = frame.seq();
+      const std::string expected = toJsonText(para);
+      const std::string objectStyle = frame.objectCommand(
+          {{ProtocolKey::NickName, nick}, {ProtocolKey::Para, std::vector<std::int64_t>{}}});
+      const std::string recordStyle =
+          frame.recordCommand<NamedPara>(nick, std::vector<std::int64_t>{});
+      for (const std::string &framed : {objectStyle, recordStyle}) {
+        EXPECT_EQ(test::commandJson(framed, version), expected);
+        EXPECT_EQ(framed, Util::encode(expected, version));
+      }
+    }
+  }
 }
 
 // Ill-formed UTF-8 in any text argument becomes U+FFFD (one per maximal subpart), so the text is

@@ -1,9 +1,13 @@
 #include <vaxo/crypto/l1_data_cryptor.hpp>
 
+#include <vaxo/crypto/base64.hpp>
 #include <vaxo/crypto/cmd_type.hpp>
+#include <vaxo/crypto/rc4_encoder.hpp>
 #include <vaxo/protocol/cmd.hpp>
 
+#include "crypto/base64_internal.hpp"
 #include "crypto/l1_key.hpp"
+#include "kit/utf8.hpp"
 #include "support/test_secrets.hpp"
 
 #include <boost/json/object.hpp>
@@ -13,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -20,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vaxo {
 namespace {
@@ -230,6 +236,46 @@ TEST(L1DataCryptor, DecodeOfEncodeGivesBackRandomCommands) {
     const auto parsed = boost::json::parse(*envelope).as_object();
     EXPECT_EQ(parsed.at("cmdType").as_int64(), raw(getCmdType(cmd)));
     EXPECT_EQ(L1DataCryptor::decode(std::string_view(*envelope)), text);
+  }
+}
+
+// Opening deciphers where the Base64 was decoded; on any data, damaged or not, and at any size it
+// must give what the separate steps give one after the other.
+TEST(L1DataCryptor, DecodeIsLenientBase64ThenRc4ThenUtf8Repair) {
+  std::mt19937_64 rng(228);
+  // Characters outside the alphabet; the escapes put a line feed and a non-ASCII letter inside.
+  const std::string_view noise[] = {"!", "=", "\\n", "%%", "==A", "\\u00e9"};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::string sn;
+    for (std::size_t i = rng() % 14; i > 0; --i) {
+      sn.push_back(static_cast<char>(0x20 + rng() % 95));
+    }
+    const auto seq = static_cast<std::int64_t>(rng());
+    // Mostly short, now and then past the room a typical envelope is read in.
+    std::vector<std::uint8_t> data(rng() % 8 == 0 ? rng() % 5000 : rng() % 200);
+    for (auto &b : data) {
+      b = static_cast<std::uint8_t>(rng());
+    }
+    std::string l1Data =
+        Base64::encode(std::string_view(reinterpret_cast<const char *>(data.data()), data.size()));
+    if (round % 5 == 0) {
+      l1Data.resize(l1Data.size() - std::min<std::size_t>(l1Data.size(), rng() % 3));
+    }
+    if (round % 3 == 0 && !l1Data.empty()) {
+      l1Data.insert(rng() % l1Data.size(), noise[rng() % std::size(noise)]);
+    }
+    const std::string envelope =
+        R"({"sn":)" + boost::json::serialize(boost::json::value(sn)) + R"(,"seq":)" +
+        std::to_string(seq) + R"(,"protocolVersion":2,"cmdType":3,"l1Data":")" + l1Data + R"("})";
+
+    RC4Encoder rc4(detail::l1Key(test::kL1KeyFixPart, sn, seq));
+    const auto cipher = detail::base64DecodeLenient(
+        std::string_view(boost::json::parse(envelope).as_object().at("l1Data").as_string()));
+    const std::string expected =
+        detail::textFromBytes(rc4.decode(cipher, 0, static_cast<std::int32_t>(cipher.size())));
+    EXPECT_EQ(L1DataCryptor::decode(std::string_view(envelope)), expected);
+    EXPECT_EQ(L1DataCryptor::decode(boost::json::parse(envelope).as_object()), expected);
   }
 }
 

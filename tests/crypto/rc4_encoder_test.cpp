@@ -96,6 +96,19 @@ TEST(RC4Encoder, MatchesOpenSslOnRandomKeysAcrossCalls) {
   }
 }
 
+TEST(RC4Encoder, MatchesOpenSslOnManySixteenByteKeys) {
+  // Sixteen-byte keys, the envelope's, have a schedule of their own with a rare case (a swap
+  // that writes the entry the next step reads, one step in 256) that a single key may miss.
+  std::mt19937 rng(16);
+  for (int round = 0; round < 500; ++round) {
+    const auto key = randomBytes(rng, 16);
+    const auto data = randomBytes(rng, 24);
+    RC4Encoder rc4(key);
+    ASSERT_EQ(rc4.encode(data, 0, static_cast<std::int32_t>(data.size())), openSslRc4(key, data))
+        << "round " << round;
+  }
+}
+
 TEST(RC4Encoder, KeyLengthOutsideOneTo256Raises) {
   for (const std::size_t size : {0u, 257u, 1000u}) {
     SCOPED_TRACE(size);

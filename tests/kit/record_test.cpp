@@ -44,6 +44,30 @@ struct WithEnum {
   VAXO_VALUE_RECORD(WithEnum, colour, note)
 };
 
+// A field that writes its JSON itself: the digits of a number as a JSON string.
+struct DigitsField {
+  std::int32_t number;
+  static inline int written = 0;
+  void appendJson(std::string &out) const {
+    ++written;
+    out += '"' + std::to_string(number) + '"';
+  }
+};
+
+} // namespace
+
+template <> struct RecordFieldValue<DigitsField> {
+  static std::string get(const DigitsField &field) { return std::to_string(field.number); }
+};
+
+namespace {
+
+struct WithDigits {
+  std::int32_t a;
+  DigitsField digits;
+  VAXO_VALUE_RECORD(WithDigits, a, digits)
+};
+
 Outer sample() {
   return Outer{"SN-01", -5, true, std::nullopt, {true, false}, {7, 8}, Inner{3, "x y"}};
 }
@@ -143,6 +167,18 @@ TEST(ValueRecord, JsonTextIsTheSerialisedJsonValue) {
       EXPECT_EQ(toJsonText(record), boost::json::serialize(toJson(record)));
     }
   }
+}
+
+TEST(ValueRecord, FieldThatWritesItselfIsAskedForItsJsonOnly) {
+  const WithDigits record{1, {42}};
+  DigitsField::written = 0;
+  EXPECT_EQ(toJsonText(record), R"({"a":1,"digits":"42"})");
+  EXPECT_EQ(DigitsField::written, 1);
+  // Everything else goes through the value the field stands for.
+  EXPECT_EQ(toString(record), "WithDigits(a=1, digits=42)");
+  EXPECT_EQ(record, (WithDigits{1, {42}}));
+  EXPECT_NE(record, (WithDigits{1, {43}}));
+  EXPECT_EQ(DigitsField::written, 1);
 }
 
 } // namespace

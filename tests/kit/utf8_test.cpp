@@ -64,7 +64,12 @@ TEST(TextFromBytes, ReplacesEachMaximalSubpart) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(textFromBytes(bytesFromHex(c.input)), c.expected);
+    const auto bytes = bytesFromHex(c.input);
+    EXPECT_EQ(textFromBytes(bytes), c.expected);
+    // The in-place repair must agree, also where the whole text is one cut-off sequence.
+    std::string owned(bytes.begin(), bytes.end());
+    mendUtf8(owned);
+    EXPECT_EQ(owned, c.expected);
   }
 }
 
@@ -95,6 +100,9 @@ TEST(TextFromBytes, OutputIsAlwaysWellFormed) {
     }
     const std::string once = textFromBytes(bytes);
     EXPECT_EQ(textFromBytes(std::string_view(once)), once);
+    std::string owned(bytes.begin(), bytes.end());
+    mendUtf8(owned);
+    EXPECT_EQ(owned, once);
   }
 }
 

@@ -169,13 +169,14 @@ TEST(DevicePara, OnOffStatusPairsTwoBitsPerChannel) {
     EXPECT_EQ(read(std::string(R"({"onOffStatus":")") + c.hex + "\"}").onOffStatus, c.states);
   }
 
-  // A bad digit keeps the states read before.
+  // A bad digit keeps the states read before, also one past the sixteen digits that count.
   DevicePara para;
   para.initialFromRaw(boost::json::parse(R"({"onOffStatus":"1"})").as_object(),
                       DeviceTypeSet::MomSon);
-  para.initialFromRaw(boost::json::parse(R"({"onOffStatus":"G"})").as_object(),
-                      DeviceTypeSet::MomSon);
-  EXPECT_EQ(para.onOffStatus, channels({S::On}));
+  for (const char *bad : {R"({"onOffStatus":"G"})", R"({"onOffStatus":"G0000000000000003"})"}) {
+    para.initialFromRaw(boost::json::parse(bad).as_object(), DeviceTypeSet::MomSon);
+    EXPECT_EQ(para.onOffStatus, channels({S::On})) << bad;
+  }
 }
 
 TEST(DevicePara, MasksAndPowerOnStates) {

@@ -33,6 +33,9 @@ struct JsonPath {
 
 std::string decodeJson(const boost::json::value &value, const JsonPath &path,
                        std::type_identity<std::string>);
+// The string's own bytes, valid while the JSON value lives.
+std::string_view decodeJson(const boost::json::value &value, const JsonPath &path,
+                            std::type_identity<std::string_view>);
 bool decodeJson(const boost::json::value &value, const JsonPath &path, std::type_identity<bool>);
 std::int32_t decodeJson(const boost::json::value &value, const JsonPath &path,
                         std::type_identity<std::int32_t>);

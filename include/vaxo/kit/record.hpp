@@ -24,6 +24,8 @@
 #include <boost/preprocessor/seq/for_each.hpp>
 #include <boost/preprocessor/variadic/to_seq.hpp>
 
+#include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +94,14 @@ template <class T> struct RecordFieldValue;
 template <class T>
 concept HasRecordFieldValue = requires(const T &value) {
   RecordFieldValue<T>::get(value);
+};
+
+// Such a field may also write its JSON form straight into the output, where making the value
+// first would cost a copy (the Base64 text of some bytes, say): `void appendJson(std::string &)
+// const`, appending exactly the JSON text of the value RecordFieldValue gives.
+template <class T>
+concept WritesRecordJson = HasRecordFieldValue<T> && requires(const T &value, std::string &out) {
+  value.appendJson(out);
 };
 
 template <class R>
@@ -186,6 +196,21 @@ void appendJsonString(std::string &out, std::string_view text);
 void appendDecimal(std::string &out, std::int64_t value);
 void appendDecimal(std::string &out, std::uint64_t value);
 
+// `,"name":` for the field a Boost.Describe descriptor names. Field names are identifiers:
+// nothing to escape.
+template <class D> struct JsonMemberStart {
+  static constexpr std::string_view name = D::name;
+  static constexpr std::array<char, name.size() + 4> text = [] {
+    std::array<char, name.size() + 4> out{};
+    out[0] = ',';
+    out[1] = '"';
+    std::copy(name.begin(), name.end(), out.begin() + 2);
+    out[name.size() + 2] = '"';
+    out[name.size() + 3] = ':';
+    return out;
+  }();
+};
+
 // The two written forms of a record share one writer. Text form: "Name(f=v, ...)", texts as
 // they are, lists as "[a, b]", an enumeration entry by its name. JSON form: the compact JSON of
 // the record's Boost.JSON value, byte for byte, written without building the value first.
@@ -194,7 +219,9 @@ enum class RecordForm { Text, Json };
 template <RecordForm Form, class T> void appendValue(std::string &out, const T &value) {
   constexpr bool json = Form == RecordForm::Json;
   constexpr std::string_view separator = json ? "," : ", ";
-  if constexpr (HasRecordFieldValue<T>) {
+  if constexpr (json && WritesRecordJson<T>) {
+    value.appendJson(out);
+  } else if constexpr (HasRecordFieldValue<T>) {
     appendValue<Form>(out, RecordFieldValue<T>::get(value));
   } else if constexpr (ValueRecord<T>) {
     if constexpr (json) {
@@ -204,14 +231,16 @@ template <RecordForm Form, class T> void appendValue(std::string &out, const T &
     }
     bool first = true;
     boost::mp11::mp_for_each<RecordFields<T>>([&](auto field) {
-      if (!first) {
-        out.append(separator);
-      }
-      first = false;
       if constexpr (json) {
-        // Field names are identifiers: nothing to escape.
-        out.append("\"").append(field.name).append("\":");
+        // One append per member: the separator and the quoted name, made when compiling.
+        constexpr auto &member = JsonMemberStart<decltype(field)>::text;
+        out.append(member.data() + (first ? 1 : 0), member.size() - (first ? 1 : 0));
+        first = false;
       } else {
+        if (!first) {
+          out.append(separator);
+        }
+        first = false;
         out.append(field.name).push_back('=');
       }
       appendValue<Form>(out, value.*field.pointer);

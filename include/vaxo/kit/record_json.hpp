@@ -8,7 +8,9 @@
 // every field is required, keys the record does not declare are ignored, integers are JSON
 // integers or decimal text within the field's range (no 1e2, no 2.0), and every failure raises
 // std::invalid_argument or std::out_of_range with a message naming the key. A field that is
-// optional reads JSON null as no value; it must still be present.
+// optional reads JSON null as no value; it must still be present. A std::string_view field views
+// the JSON string's own bytes, valid while the JSON value lives (for records read and dropped
+// within one call).
 
 #include <vaxo/kit/json_decode.hpp>
 #include <vaxo/kit/record.hpp>
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -69,13 +72,14 @@ template <class T> T decodeRecordValue(const boost::json::value &value, const Js
           decodeRecordValue<typename T::value_type>(array[i], JsonPath{path.key, &path, i}));
     }
     return out;
-  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> ||
-                       std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
-                       std::is_same_v<T, std::uint64_t>) {
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                       std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
+                       std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
     return decodeJson(value, path, std::type_identity<T>{});
   } else {
-    static_assert(alwaysFalse<T>, "a record read from JSON holds text, bool, std::int32_t, "
-                                  "std::int64_t, std::uint64_t, records, optionals and lists");
+    static_assert(alwaysFalse<T>, "a record read from JSON holds text (or views of it), bool, "
+                                  "std::int32_t, std::int64_t, std::uint64_t, records, optionals "
+                                  "and lists");
   }
 }
 
