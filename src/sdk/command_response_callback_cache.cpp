@@ -57,9 +57,13 @@ void CommandResponseCallbackCache::invokeCallback(
     entry.mapped()(*base.sn, *base.cmd, *base.seq, parseResult);
   } catch (...) {
     // The node goes back as it is, with no copy of the callback. A registration made while it
-    // ran wins.
-    const std::lock_guard lock(mutex_);
-    callbacks_.insert(std::move(entry));
+    // ran wins; the refused callback is destroyed after the lock is released, as its captures
+    // may use the cache.
+    decltype(entry) refused;
+    {
+      const std::lock_guard lock(mutex_);
+      refused = std::move(callbacks_.insert(std::move(entry)).node);
+    }
     throw;
   }
 }

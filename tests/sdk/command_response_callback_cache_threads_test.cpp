@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +64,49 @@ TEST(CommandResponseCallbackCacheThreads, EachRegistrationRunsOnceUnderConcurren
   for (int seq = 0; seq < kTotal; ++seq) {
     ASSERT_EQ(runs[seq].load(), 1) << "seq " << seq;
   }
+}
+
+// A callback that raises goes back into the map unless it was replaced while it ran; the one
+// replaced is then destroyed, and as the captures of a callback may use the cache, that must
+// happen outside the cache's lock. Here a capture's destructor registers from another thread and
+// waits for it, which under the lock would wait until the time-out.
+TEST(CommandResponseCallbackCacheThreads, ARefusedCallbackIsDestroyedOutsideTheLock) {
+  auto &cache = CommandResponseCallbackCache::shared();
+  struct Outcome {
+    std::thread registrar;
+    bool registeredMeanwhile = false;
+  } outcome;
+  struct Capture {
+    Outcome &outcome;
+    ~Capture() {
+      std::promise<void> registered;
+      auto done = registered.get_future();
+      outcome.registrar = std::thread([registered = std::move(registered)]() mutable {
+        CommandResponseCallbackCache::shared().insertCallback(
+            "refused-1", Cmd::GetAck, 2,
+            [](const std::string &, Cmd, std::int64_t, const auto &) {});
+        registered.set_value();
+      });
+      outcome.registeredMeanwhile =
+          done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    }
+  };
+  int replacement = 0;
+  cache.insertCallback("refused-1", Cmd::GetAck, 1,
+                       [capture = std::make_shared<Capture>(outcome), &cache, &replacement](
+                           const std::string &sn, Cmd cmd, std::int64_t seq, const auto &) {
+                         cache.insertCallback(sn, cmd, seq,
+                                              [&replacement](const std::string &, Cmd, std::int64_t,
+                                                             const auto &) { ++replacement; });
+                         throw std::runtime_error("replaced while running");
+                       });
+  const auto answer = test::answerOf("refused-1", Cmd::GetAck, 1);
+  EXPECT_THROW(cache.invokeCallback(answer), std::runtime_error);
+  ASSERT_TRUE(outcome.registrar.joinable());
+  outcome.registrar.join();
+  EXPECT_TRUE(outcome.registeredMeanwhile);
+  cache.invokeCallback(answer);
+  EXPECT_EQ(replacement, 1);
 }
 
 } // namespace

@@ -20,10 +20,10 @@ struct MainThread {
   using Dispatcher = std::function<void(Task task)>;
 
   // Installs the dispatcher for the life of the process and hands it, in order, the tasks that
-  // wait in the default queue. The dispatcher is called on the library's background worker,
-  // one call at a time, in the order the blocks are due; it must not run the task itself, only
-  // post it. Raises std::invalid_argument for an empty dispatcher and std::logic_error when one
-  // is installed already.
+  // wait in the default queue (on the installing thread). From then on the dispatcher is called
+  // on the library's background worker; its calls come one at a time, in the order the blocks
+  // are due; it must not run the task itself, only post it. Raises std::invalid_argument for an
+  // empty dispatcher and std::logic_error when one is installed already.
   static void installDispatcher(Dispatcher dispatcher);
 
   // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
