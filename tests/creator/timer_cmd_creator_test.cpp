@@ -77,6 +77,14 @@ std::vector<bool> onlyEntry(std::size_t size, std::size_t entry) {
   return list;
 }
 
+std::vector<bool> entriesAt(std::size_t size, std::initializer_list<std::size_t> entries) {
+  std::vector<bool> list(size, false);
+  for (const std::size_t entry : entries) {
+    list.at(entry) = true;
+  }
+  return list;
+}
+
 const test::GoldenCommand kGolden[] = {
     {"query", [](V v) { return T::getTimerV1(kSn, kFirm, v); },
      R"({"sn":"GW-0001","seq":{seq},"factoryID":123456,"cmd":"get","field":["timer"]})"},
@@ -246,6 +254,10 @@ TEST(TimerCmdCreator, V2ListsBecomeTheirNumbers) {
       {"64 actions, entry 63", onlyEntry(64, 63), {}, {}, 0, 2'147'483'648, 0, 0},
       {"trigger entry 63", {}, onlyEntry(64, 63), onlyEntry(64, 63), 0, 0, kBit63, kBit63},
       {"status apart from mask", {}, {true}, {true, true}, 0, 0, 1, 3},
+      // Long lists keep what fits in the numbers; entry 96 of the actions and 64 of the
+      // triggers are not sent.
+      {"100 actions", entriesAt(100, {0, 95, 96}), {}, {}, 1, kBit63, 0, 0},
+      {"65 triggers", {}, entriesAt(65, {0, 64}), entriesAt(65, {1, 64}), 0, 0, 1, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

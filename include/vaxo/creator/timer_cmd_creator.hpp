@@ -85,8 +85,9 @@ struct TimerCmdCreator {
                                    FactoryID factoryID, ProtocolVersion protocolVersion);
 
   // A new timer (the gateway gives it its index) that runs the user actions of `actionMaskList`
-  // (entry i for stored action i, 0 to 63) with the trigger states of `triggerStatusList` for
-  // the triggers of `triggerMaskList`; `enable` arms it.
+  // (entry i for stored action i) with the trigger states of `triggerStatusList` for the
+  // triggers of `triggerMaskList`; `enable` arms it. Actions 0 to 95 and triggers 0 to 63 are
+  // sent; later entries are not.
   static std::string addTimerV2(std::string_view sn, const std::vector<bool> &actionMaskList,
                                 const std::vector<bool> &triggerStatusList,
                                 const std::vector<bool> &triggerMaskList, bool enable,
