@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -76,7 +77,17 @@ public:
   using Slots = std::vector<std::uint32_t>;
 
   ApplianceTable(std::string_view sn, std::size_t expected) : sn_(sn) {
-    appliances_.reserve(expected);
+    appliances_.reserve(std::min(expected, ControllableDeviceInfo::kMaxEntries));
+  }
+
+  // Counts `count` more entries of the message's result against its bound.
+  void spend(std::size_t count) {
+    if (count > ControllableDeviceInfo::kMaxEntries - spent_) {
+      throw std::length_error("ControllableDeviceInfo: the message describes more than " +
+                              std::to_string(ControllableDeviceInfo::kMaxEntries) +
+                              " appliances and infrared values");
+    }
+    spent_ += count;
   }
 
   const std::string &sn() const noexcept { return sn_; }
@@ -92,6 +103,7 @@ public:
       slots.resize(applianceIndex + 1, 0);
     }
     if (slots[applianceIndex] == 0) {
+      spend(1);
       appliances_.emplace_back(sn_, type, index32(applianceIndex)).deviceIndex =
           index32(deviceIndex);
       slots[applianceIndex] = static_cast<std::uint32_t>(appliances_.size());
@@ -111,6 +123,7 @@ private:
   std::string sn_;
   std::vector<Appliance> appliances_;
   std::array<Slots, enumCount<DeviceTypeSet>()> slots_{};
+  std::size_t spent_ = 0;
 };
 
 std::size_t countSet(const std::optional<Bits> &mask) {
@@ -302,6 +315,7 @@ private:
       } else if (Classify::isRGBLampDevice(type_) || Classify::isRGBWLampDevice(type_)) {
         appliance.para = detail::colourWordOf(values);
       } else if (Classify::isIRDevice(type_)) {
+        table_.spend(values.size());
         std::vector<Appliance::IrInfo> infrared;
         infrared.reserve(values.size());
         for (const std::int32_t v : values) {

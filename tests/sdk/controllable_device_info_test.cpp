@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -420,6 +421,43 @@ TEST(ControllableDeviceInfo, IrInfoCarriesTheAddress) {
   EXPECT_EQ(ir.applianceIndex, 1);
   EXPECT_EQ(ir.para.getIRPara(ParaStructure::IrValueType::Cmd), 1u);
   EXPECT_EQ(ir.para.getIRPara(ParaStructure::IrValueType::Index), 1u);
+}
+
+// A few bytes of mask stand for many appliances, and each infrared appliance repeats every
+// value: past the bound the content is refused instead of growing without end.
+TEST(ControllableDeviceInfo, RefusesAContentBeyondTheBound) {
+  constexpr std::size_t kMax = ControllableDeviceInfo::kMaxEntries;
+  struct Case {
+    const char *what;
+    DeviceTypeSet type;
+    DevicePara para;
+    bool refused;
+  };
+  // The gateway's first device is always there: 3 appliances, then 3 per set bit.
+  const auto gatewayDevices = [](std::size_t devices) {
+    return DevicePara{.rfInstall = std::vector<bool>(devices, true)};
+  };
+  // Infrared appliances 0 to n-1, each with every value.
+  const auto infrared = [](std::size_t appliances, std::size_t values) {
+    return DevicePara{.rfInstall = std::vector<bool>(appliances, true),
+                      .para = std::vector<std::int32_t>(values, 4097),
+                      .paraMask = std::vector<bool>(appliances, true)};
+  };
+  const Case cases[] = {
+      {"appliances at the bound", T::MomSon, gatewayDevices(kMax / 3), false},
+      {"one device more", T::MomSon, gatewayDevices(kMax / 3 + 1), true},
+      {"a mask of a million devices", T::MomSon, gatewayDevices(1 << 20), true},
+      {"appliances and values at the bound", T::SonIR, infrared(256, kMax / 256 - 1), false},
+      {"one value more for each", T::SonIR, infrared(256, kMax / 256), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.refused) {
+      EXPECT_THROW(ControllableDeviceInfo(kSn, entries({{c.type, c.para}})), std::length_error);
+    } else {
+      EXPECT_NO_THROW(ControllableDeviceInfo(kSn, entries({{c.type, c.para}})));
+    }
+  }
 }
 
 TEST(ControllableDeviceInfo, EnvironmentMonitorReadings) {

@@ -4,6 +4,7 @@
 #include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/sdk/controllable_appliance_info.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,16 @@ namespace vaxo {
 // type; bit k of the type's appliance masks stands for appliance k. Packed value lists hold one
 // value per set bit of their mask, in ascending bit order.
 struct ControllableDeviceInfo {
+  // How many appliances and infrared values one message may describe together. A few bytes of
+  // mask stand for many appliances, and every infrared value is repeated for each infrared
+  // appliance, so without a bound a message within the receive path's size limit could ask
+  // for gigabytes. No gateway comes near it.
+  static constexpr std::size_t kMaxEntries = 65536;
+
   // Reads only; never throws on missing or short lists: a missing list skips what needs it, a
-  // short one leaves the remaining appliances without that value.
+  // short one leaves the remaining appliances without that value. Raises std::length_error for
+  // a content that describes more than kMaxEntries appliances and infrared values (the message
+  // parser then skips that message with a log line).
   ControllableDeviceInfo(std::string_view sn, const ProtocolContent::OutputDevContent &content);
 
   // Absent when the message has no "outputDeviceInstalled"; types without a code are left out.
