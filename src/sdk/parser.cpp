@@ -11,6 +11,7 @@
 #include "kit/exception_line.hpp"
 #include "kit/executor.hpp"
 #include "kit/json_reader.hpp"
+#include "kit/local_time.hpp"
 #include "kit/log_format.hpp"
 
 #include <boost/json/monotonic_resource.hpp>
@@ -125,6 +126,9 @@ std::shared_ptr<const ProtocolContent> classify(const boost::json::object &messa
 }
 
 Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk) {
+  // One chunk is read at one moment: its log lines and the weekdays of its timers share one
+  // reading of the time zone.
+  const detail::LocalTime::ZoneReading zone;
   const auto messages = handler.split(chunk);
   Parser::Results results;
   results.reserve(messages.size());
