@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything twice (Release with warnings as errors, then Debug under AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs the whole test suite on each; then builds the library
+# Builds everything in Release with warnings as errors, then all but the benchmarks in Debug
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite on each;
+# then builds the library
 # and the tests of several threads at once under ThreadSanitizer and runs those; then checks
 # formatting.
 set -euo pipefail
@@ -12,7 +13,7 @@ cmake --build build/release -j"$jobs"
 ctest --test-dir build/release -j"$jobs" --output-on-failure
 
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVAXO_WERROR=ON \
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVAXO_WERROR=ON -DVAXO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san"
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize -j"$jobs" --output-on-failure
