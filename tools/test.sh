@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything in Release with warnings as errors, then all but the benchmarks in Debug
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite on each;
-# then builds the library
-# and the tests of several threads at once under ThreadSanitizer and runs those; then checks
-# formatting.
+# then builds the library and the tests of several threads at once under ThreadSanitizer and
+# runs those; then checks formatting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
