@@ -4,13 +4,10 @@
 #include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/sdk/controllable_device_info.hpp>
 
+#include "bench_support.hpp"
 #include "support/gateway_report.hpp"
 
-#include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -34,17 +31,11 @@ void controllableDeviceInfo(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// On a shared machine the fastest of several repetitions is the steadiest figure; it is
-// reported beside the median.
-double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
-
-void repeated(benchmark::internal::Benchmark *b) {
-  b->Repetitions(12)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
-}
-
 } // namespace
 
-BENCHMARK(bareParse)->Apply(repeated);
-BENCHMARK(controllableDeviceInfo)->Apply(repeated);
-
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  vaxo::bench::add("bareParse", bareParse);
+  vaxo::bench::add("controllableDeviceInfo", controllableDeviceInfo);
+  vaxo::bench::compare("controllableDeviceInfo", "bareParse");
+  return vaxo::bench::run(argc, argv);
+}

@@ -2,9 +2,8 @@
 // results, callback lookup), plain and in L1 envelopes, beside a bare boost::json::parse of the
 // same bodies, in messages per second; the parts on their own (the receive front of
 // StickPackageHandler::split and ProtocolParser::parse, the opening of the envelopes, the
-// results); and one large frame arriving in 1 KiB chunks beside the same frame in one chunk. The
-// ratios are printed at the end from the fastest and the median repetition, and every row counts
-// the heap allocations it makes per message (or per frame).
+// results); and one large frame arriving in 1 KiB chunks beside the same frame in one chunk.
+// Every row counts the heap allocations it makes per message (or per frame).
 //
 // The library logs to standard output (a frame cut by a chunk gives a retry line on every split),
 // so standard output is sent to /dev/null while the benchmarks run and the report is written to
@@ -18,19 +17,17 @@
 #include <vaxo/sdk/parser.hpp>
 #include <vaxo/sdk/parser_result.hpp>
 
+#include "bench_support.hpp"
 #include "support/heap_counter.hpp"
 
-#include <benchmark/benchmark.h>
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -248,24 +245,6 @@ void largeFrame(benchmark::State &state, std::size_t chunkBytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.size()));
 }
 
-double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
-
-void repeated(benchmark::internal::Benchmark *b) {
-  b->Repetitions(12)->ComputeStatistics("min", fastest)->DisplayAggregatesOnly(true);
-}
-
-BENCHMARK(bareParse)->Apply(repeated);
-BENCHMARK_CAPTURE(parser, v1, false)->Apply(repeated);
-BENCHMARK_CAPTURE(parser, v2, true)->Apply(repeated);
-BENCHMARK_CAPTURE(splitAndDecode, oneChunkPerFrame, std::size_t{0})->Apply(repeated);
-BENCHMARK_CAPTURE(splitAndDecode, tcpCut1460, std::size_t{1460})->Apply(repeated);
-BENCHMARK(splitAlone)->Apply(repeated);
-BENCHMARK(decodeAlone)->Apply(repeated);
-BENCHMARK(openEnvelopeAlone)->Apply(repeated);
-BENCHMARK(resultsAlone)->Apply(repeated);
-BENCHMARK_CAPTURE(largeFrame, oneChunk, std::size_t{1} << 30)->Apply(repeated);
-BENCHMARK_CAPTURE(largeFrame, chunks1KiB, std::size_t{1024})->Apply(repeated);
-
 // Writes to a file descriptor, so that the report reaches the standard output of the start.
 class FdBuf : public std::streambuf {
 public:
@@ -295,33 +274,6 @@ private:
   int fd_;
 };
 
-// Keeps the real time per nanosecond of the aggregate runs, to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const auto &run : runs) {
-      if (run.run_type == Run::RT_Aggregate) {
-        times_[run.run_name.function_name][run.aggregate_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void printRatio(std::ostream &os, const std::string &name, const std::string &measured,
-                  const std::string &reference) {
-    os << name << ":";
-    for (const char *statistic : {"min", "median"}) {
-      const auto m = times_[measured][statistic];
-      const auto r = times_[reference][statistic];
-      os << " " << statistic << " " << (r > 0 ? m / r : 0.0);
-    }
-    os << "\n";
-  }
-
-private:
-  std::map<std::string, std::map<std::string, double>> times_;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -344,36 +296,27 @@ int main(int argc, char **argv) {
   FdBuf buffer(report);
   std::ostream out(&buffer);
 
-  // On a shared machine the load changes during a run; interleaving the repetitions of all
-  // benchmarks spreads that over the measured rows and their references alike. A flag given on
-  // the command line comes later and wins.
-  std::vector<char *> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-    return 1;
+  using vaxo::bench::add;
+  using vaxo::bench::compare;
+  add("bareParse", bareParse);
+  add("parser/v1", parser, false);
+  add("parser/v2", parser, true);
+  add("splitAndDecode/oneChunkPerFrame", splitAndDecode, std::size_t{0});
+  add("splitAndDecode/tcpCut1460", splitAndDecode, std::size_t{1460});
+  add("splitAlone", splitAlone);
+  add("decodeAlone", decodeAlone);
+  add("openEnvelopeAlone", openEnvelopeAlone);
+  add("resultsAlone", resultsAlone);
+  add("largeFrame/oneChunk", largeFrame, std::size_t{1} << 30);
+  add("largeFrame/chunks1KiB", largeFrame, std::size_t{1024});
+  for (const char *row :
+       {"parser/v1", "parser/v2", "splitAndDecode/oneChunkPerFrame", "splitAndDecode/tcpCut1460",
+        "splitAlone", "decodeAlone", "openEnvelopeAlone", "resultsAlone"}) {
+    compare(row, "bareParse");
   }
-  RatioReporter reporter;
-  reporter.SetOutputStream(&out);
-  reporter.SetErrorStream(&out);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  out << "\nratios of real time (goals: parser V1 1.25, parser V2 3.0, decode 1.25, chunked 2.0)\n";
-  reporter.printRatio(out, "parser V1 / bare parse", "parser/v1", "bareParse");
-  reporter.printRatio(out, "parser V2 / bare parse", "parser/v2", "bareParse");
-  reporter.printRatio(out, "split + decode / bare parse, one chunk per frame",
-                      "splitAndDecode/oneChunkPerFrame", "bareParse");
-  reporter.printRatio(out, "split + decode / bare parse, cut every 1460 bytes",
-                      "splitAndDecode/tcpCut1460", "bareParse");
-  reporter.printRatio(out, "split alone / bare parse", "splitAlone", "bareParse");
-  reporter.printRatio(out, "decode alone / bare parse", "decodeAlone", "bareParse");
-  reporter.printRatio(out, "open envelope and read it / bare parse", "openEnvelopeAlone",
-                      "bareParse");
-  reporter.printRatio(out, "results and callback lookup / bare parse", "resultsAlone", "bareParse");
-  reporter.printRatio(out, "256 KiB frame in 1 KiB chunks / in one chunk", "largeFrame/chunks1KiB",
-                      "largeFrame/oneChunk");
+  compare("largeFrame/chunks1KiB", "largeFrame/oneChunk");
+  const int status = vaxo::bench::run(argc, argv, out);
+  out << "goals (real time): parser V1 1.25, parser V2 3.0, decode 1.25, chunked 2.0\n";
   out.flush();
-  benchmark::Shutdown();
-  return 0;
+  return status;
 }

@@ -9,12 +9,16 @@
 //
 // Any of the defaults yields to the same flag on the command line or in the environment
 // (for example --benchmark_repetitions=1 for a quick look).
+//
+// The tables and the ratios go to standard output, or to the stream a program hands to run()
+// (one whose library logs to standard output sends them elsewhere).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <iostream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,7 +59,8 @@ inline std::vector<Comparison> &comparisons() {
 // makes it the steadier of the two.
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:
-  explicit RatioReporter(benchmark::BenchmarkReporter *display) : display_(display) {}
+  RatioReporter(benchmark::BenchmarkReporter *display, std::ostream &out)
+      : display_(display), out_(out) {}
 
   bool ReportContext(const Context &context) override { return display_->ReportContext(context); }
 
@@ -124,16 +129,28 @@ private:
       return;
     }
     const int w = static_cast<int>(width);
-    std::printf("\nratio of times, row / reference (below 1: the row is faster)\n");
-    std::printf("%-*s %9s %9s %9s %9s\n", w, "", "real min", "median", "cpu min", "median");
-    for (const auto &line : lines) {
-      std::printf("%-*s %8.3fx %8.3fx %8.3fx %8.3fx\n", w, line.label.c_str(), line.ratios[0],
-                  line.ratios[1], line.ratios[2], line.ratios[3]);
+    const auto flags = out_.flags();
+    const auto precision = out_.precision();
+    out_ << "\nratio of times, row / reference (below 1: the row is faster)\n"
+         << std::left << std::setw(w) << "" << std::right;
+    for (const char *heading : {"real min", "median", "cpu min", "median"}) {
+      out_ << ' ' << std::setw(9) << heading;
     }
-    std::fflush(stdout);
+    out_ << '\n' << std::fixed << std::setprecision(3);
+    for (const auto &line : lines) {
+      out_ << std::left << std::setw(w) << line.label << std::right;
+      for (const double ratio : line.ratios) {
+        out_ << ' ' << std::setw(8) << ratio << 'x';
+      }
+      out_ << '\n';
+    }
+    out_.flags(flags);
+    out_.precision(precision);
+    out_.flush();
   }
 
   benchmark::BenchmarkReporter *display_;
+  std::ostream &out_;
   std::map<std::string, Row, std::less<>> rows_;
 };
 
@@ -168,7 +185,7 @@ inline void compare(std::string row, std::string reference) {
 }
 
 // The whole main of a benchmark program, once its rows are registered.
-inline int run(int argc, char **argv) {
+inline int run(int argc, char **argv, std::ostream &out = std::cout) {
   struct Default {
     std::string_view flag;
     const char *environment;
@@ -194,7 +211,10 @@ inline int run(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
     return 1;
   }
-  detail::RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
+  benchmark::BenchmarkReporter *display = benchmark::CreateDefaultDisplayReporter();
+  display->SetOutputStream(&out);
+  display->SetErrorStream(&out);
+  detail::RatioReporter reporter(display, out);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

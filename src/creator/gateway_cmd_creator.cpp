@@ -1,24 +1,14 @@
 #include <vaxo/creator/gateway_cmd_creator.hpp>
 
 #include "creator/command_frame.hpp"
+#include "creator/field_query.hpp"
 
 #include <vaxo/kit/record.hpp>
-
-#include <vector>
 
 namespace vaxo {
 namespace {
 
-// The records of the two commands; nothing outside this file builds or reads them.
-struct GetFieldPara {
-  std::string sn;
-  std::int32_t seq = 0;
-  std::int32_t factoryID = 0;
-  std::string cmd;
-  std::vector<std::string> field;
-  VAXO_VALUE_RECORD(GetFieldPara, sn, seq, factoryID, cmd, field)
-};
-
+// The record of the upgrade command; nothing outside this file builds or reads it.
 struct GatewayUpgradePara {
   std::string sn;
   std::int32_t seq = 0;
@@ -36,9 +26,7 @@ using detail::CommandFrame;
 
 std::string GatewayCmdCreator::getGatewayFirmwareVersion(std::string_view sn, FactoryID factoryID,
                                                          ProtocolVersion protocolVersion) {
-  return CommandFrame(sn, Cmd::Get, factoryID, protocolVersion)
-      .recordCommand<GetFieldPara>(
-          std::vector<std::string>{std::string(raw(ProtocolKey::FwVersion))});
+  return detail::fieldQuery(sn, ProtocolKey::FwVersion, factoryID, protocolVersion);
 }
 
 std::string GatewayCmdCreator::startGatewayFirmwareUpgrade(std::string_view sn, FactoryID factoryID,

@@ -1,6 +1,7 @@
 #include <vaxo/creator/timer_cmd_creator.hpp>
 
 #include "creator/command_frame.hpp"
+#include "creator/field_query.hpp"
 
 #include <vaxo/kit/hex_tool_kit.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
@@ -59,9 +60,7 @@ std::string timerV2Command(Cmd cmd, std::string_view sn, std::int32_t timerIndex
 
 std::string TimerCmdCreator::getTimerV1(std::string_view sn, FactoryID factoryID,
                                         ProtocolVersion protocolVersion) {
-  return CommandFrame(sn, Cmd::Get, factoryID, protocolVersion)
-      .recordCommand<GetTimerV1Para>(
-          std::vector<std::string>{std::string(raw(ProtocolKey::Timer))});
+  return detail::fieldQuery(sn, ProtocolKey::Timer, factoryID, protocolVersion);
 }
 
 std::string TimerCmdCreator::addTimerV1(std::string_view sn, DeviceTypeSet deviceTypeSet,

@@ -32,16 +32,21 @@ std::string_view framePrefix() noexcept { return raw(ProtocolComm::WanPrefix); }
 
 std::string_view frameSuffix() noexcept { return raw(ProtocolComm::Suffix); }
 
+} // namespace detail
+
+namespace {
+
+// The body between the prefix every outgoing command carries and the suffix.
 std::string frameText(std::string_view body) {
-  const std::string_view prefix = framePrefix();
-  const std::string_view suffix = frameSuffix();
+  const std::string_view prefix = detail::framePrefix();
+  const std::string_view suffix = detail::frameSuffix();
   std::string framed;
   framed.reserve(prefix.size() + body.size() + suffix.size());
   framed.append(prefix).append(body).append(suffix);
   return framed;
 }
 
-} // namespace detail
+} // namespace
 
 std::int32_t Util::randomSeq() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -56,7 +61,7 @@ std::string Util::encode(std::string_view cmdRaw, ProtocolVersion protocolVersio
       return std::move(*framed);
     }
   }
-  return detail::frameText(cmdRaw);
+  return frameText(cmdRaw);
 }
 
 std::int32_t Util::getApplianceAmount(DeviceTypeSet deviceTypeSet) noexcept {

@@ -1,10 +1,9 @@
 #pragma once
 
-// What the command layer shares beyond the public Util: the frame around a command's text and
-// the sequence-number draw at a given clock reading.
+// What the command layer shares beyond the public Util: the texts framing a command and the
+// sequence-number draw at a given clock reading.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace vaxo::detail {
@@ -12,9 +11,6 @@ namespace vaxo::detail {
 // The texts every outgoing command carries in front of its body and behind it.
 std::string_view framePrefix() noexcept;
 std::string_view frameSuffix() noexcept;
-
-// The body between the prefix every outgoing command carries and the suffix.
-std::string frameText(std::string_view body);
 
 // The draw of Util::randomSeq for a given clock reading, so the bound's edge can be tested.
 std::int32_t randomSeqAt(std::int64_t epochMillis);

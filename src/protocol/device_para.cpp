@@ -1,11 +1,11 @@
 #include <vaxo/protocol/device_para.hpp>
 
 #include <vaxo/kit/hex_tool_kit.hpp>
+#include <vaxo/kit/text_table.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
 #include "kit/hex_bits.hpp"
 #include "kit/json_reader.hpp"
-#include "kit/text_index.hpp"
 
 #include <array>
 #include <bit>
@@ -118,7 +118,7 @@ constexpr auto kRowKeys = [] {
   }
   return keys;
 }();
-constexpr detail::TextIndex kRowOfKey(kRowKeys);
+constexpr detail::TextTable kRowOfKey(kRowKeys);
 
 void readRow(DevicePara &para, std::size_t row, const boost::json::value &value) {
   using detail::JsonReader;

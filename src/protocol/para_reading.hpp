@@ -3,8 +3,6 @@
 // Small reading steps shared by the automation records' readers.
 
 #include <vaxo/kit/hex_tool_kit.hpp>
-#include <vaxo/protocol/device_type_set.hpp>
-#include <vaxo/protocol/device_type_util.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/week_mask.hpp>
 

@@ -64,10 +64,6 @@ template <class Int> std::string upperHex(Int value) {
   return out;
 }
 
-std::int32_t low32Signed(std::uint64_t value) noexcept {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
 } // namespace
 
 void TimerParaV1::TimerBasePara::setWeekMaskForUTC0(const WeekMask &weekMaskFromUserTimeZone) {
@@ -126,7 +122,7 @@ void TimerParaV1::initialFromRaw(std::string_view timerParaV1String) {
 
   auto &base = timerBasePara;
   if (const auto v = HexToolKit::hexStringToULong(piece[0])) {
-    base.timerIndex = low32Signed(*v);
+    base.timerIndex = detail::low32(*v);
   }
   if (const auto v = HexToolKit::hexStringToULong(piece[1])) {
     base.posix = static_cast<std::int64_t>(*v);
@@ -142,7 +138,7 @@ void TimerParaV1::initialFromRaw(std::string_view timerParaV1String) {
     base.enable = *v != 0;
   }
   if (const auto v = HexToolKit::hexStringToULong(piece[4])) {
-    if (const auto type = detail::deviceTypeOfCode(low32Signed(*v))) {
+    if (const auto type = detail::deviceTypeOfCode(detail::low32(*v))) {
       base.devType = *type;
     }
   }

@@ -45,7 +45,7 @@ void TimerParaV2::initialFromRawList(std::span<const std::int64_t> timerParaV2Li
   }
   const auto &n = timerParaV2List;
   auto &base = timerBasePara;
-  base.timerIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(n[0]));
+  base.timerIndex = detail::low32(static_cast<std::uint64_t>(n[0]));
   base.enable = n[1] > 0;
   base.posix = n[2];
   // Seven entries only for 0 to 127; a negative number reads as 64 bits and is no week.

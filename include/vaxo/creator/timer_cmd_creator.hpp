@@ -104,17 +104,6 @@ struct TimerCmdCreator {
 
   static std::string delTimerV2(std::string_view sn, std::int32_t timerIndex, FactoryID factoryID,
                                 ProtocolVersion protocolVersion);
-
-private:
-  // The command record of the timer query.
-  struct GetTimerV1Para {
-    std::string sn;
-    std::int32_t seq = 0;
-    std::int32_t factoryID = 0;
-    std::string cmd;
-    std::vector<std::string> field;
-    VAXO_VALUE_RECORD(GetTimerV1Para, sn, seq, factoryID, cmd, field)
-  };
 };
 
 } // namespace vaxo
