@@ -104,9 +104,9 @@ void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::objec
     endFrame(out);
     pos = cut + kSuffix.size();
   }
+  // The rest holds no "###", so the run of "#" at its end is never longer than the scan keeps.
   const auto rest = chunk.substr(pos);
-  const auto lastText = rest.find_last_not_of(kSuffix[0]);
-  const std::size_t hashes = lastText == npos ? rest.size() : rest.size() - lastText - 1;
+  const std::size_t hashes = trailingRun(rest, kSuffix[0], 0);
   appendToFrame(rest.substr(0, rest.size() - hashes));
   pendingHashes_ = hashes;
   endSplit(out);
