@@ -34,11 +34,7 @@ void VaxoLogger::d(std::optional<std::string_view> message) {
   detail::appendLoggerLineStart(line);
   // A text from outside (a received field, a device name) may hold ill-formed UTF-8; the line on
   // standard output is always valid UTF-8.
-  if (detail::isAscii(text)) {
-    line += text;
-  } else {
-    detail::appendTextFromBytes(line, text);
-  }
+  detail::appendTextFromBytes(line, text);
   line += '\n';
   detail::LogFormat::writeLines(line);
 }
