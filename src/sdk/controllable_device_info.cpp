@@ -297,7 +297,7 @@ private:
       if (monitor) {
         appliance.onlineStatus = true;
         readAirQuality(values, index32(a));
-      } else if (Classify::isRGBLampDevice(type_) || Classify::isRGBWLampDevice(type_)) {
+      } else if (detail::isColourLamp(type_)) {
         appliance.para = detail::colourWordOf(values);
       } else if (Classify::isIRDevice(type_)) {
         table_.spend(values.size());

@@ -1,7 +1,5 @@
 #include <vaxo/sdk/user_action.hpp>
 
-#include <vaxo/protocol/device_type_classify.hpp>
-
 #include "sdk/para_word.hpp"
 
 #include <cstddef>
@@ -27,8 +25,7 @@ UserAction::UserAction(const UserActionPara &userActionPara)
   if (rlyMask.empty() || paraMask.empty()) {
     return;
   }
-  const bool colourLamp =
-      DeviceTypeClassify::isRGBLampDevice(devType) || DeviceTypeClassify::isRGBWLampDevice(devType);
+  const bool colourLamp = detail::isColourLamp(devType);
   auto &list = applianceParaList.emplace();
   std::size_t nextWord = 0; // the words are packed: one per set parameter bit
   for (std::size_t i = 0; i < rlyMask.size(); ++i) {
