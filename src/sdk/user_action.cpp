@@ -8,8 +8,8 @@
 namespace vaxo {
 namespace {
 
-const std::vector<bool> &orEmpty(const std::optional<std::vector<bool>> &list) {
-  static const std::vector<bool> empty;
+template <class T> const std::vector<T> &orEmpty(const std::optional<std::vector<T>> &list) {
+  static const std::vector<T> empty;
   return list ? *list : empty;
 }
 
@@ -20,8 +20,7 @@ UserAction::UserAction(const UserActionPara &userActionPara)
   const auto &rlyMask = orEmpty(userActionPara.rlyMask);
   const auto &rlyAction = orEmpty(userActionPara.rlyAction);
   const auto &paraMask = orEmpty(userActionPara.paraMask);
-  static const std::vector<ParaStructure> noWords;
-  const auto &words = userActionPara.paraList ? *userActionPara.paraList : noWords;
+  const auto &words = orEmpty(userActionPara.paraList);
   if (rlyMask.empty() || paraMask.empty()) {
     return;
   }
