@@ -19,10 +19,7 @@ namespace {
 using detail::kCommandFactoryID;
 using detail::kCommandVersion;
 using Classify = DeviceTypeClassify;
-
-constexpr bool isColourLamp(DeviceTypeSet type) noexcept {
-  return Classify::isRGBLampDevice(type) || Classify::isRGBWLampDevice(type);
-}
+using detail::isColourLamp;
 
 constexpr bool onFlag(Command::ControlCmd::ControlAction action) noexcept {
   return action == Command::ControlCmd::ControlAction::On;

@@ -6,6 +6,7 @@
 #include "sdk/command_defaults.hpp"
 #include "sdk/condition_masks.hpp"
 #include "sdk/first_appearance.hpp"
+#include "sdk/para_word.hpp"
 
 #include <vaxo/creator/linkage_cmd_creator.hpp>
 #include <vaxo/kit/hex_tool_kit.hpp>
@@ -101,7 +102,7 @@ std::vector<Result> Command::LinkageCmd::addUserActionListCmd(
     if (Classify::isInputDetectDevice(group.key)) {
       continue;
     }
-    if (Classify::isRGBLampDevice(group.key) || Classify::isRGBWLampDevice(group.key)) {
+    if (detail::isColourLamp(group.key)) {
       for (const Item *item : group.items) {
         results.push_back(colourLampAction(sn, group.key, *item));
       }

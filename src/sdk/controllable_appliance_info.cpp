@@ -1,7 +1,5 @@
 #include <vaxo/sdk/controllable_appliance_info.hpp>
 
-#include <vaxo/protocol/device_type_classify.hpp>
-
 #include "sdk/para_word.hpp"
 
 #include <algorithm>
@@ -14,10 +12,6 @@ using TurnOnMode = ControllableApplianceInfo::ConfInfo::TurnOnMode;
 
 constexpr std::int32_t kMaxAdjSpeed = 15;
 constexpr std::int32_t kMaxSlowAdjSpeed = 60;
-
-bool isColourLamp(DeviceTypeSet type) noexcept {
-  return DeviceTypeClassify::isRGBLampDevice(type) || DeviceTypeClassify::isRGBWLampDevice(type);
-}
 
 // The monitors report formaldehyde and volatile compounds in thousandths and temperature in
 // tenths; C++ division truncates toward zero, as the readings are meant.
@@ -33,7 +27,7 @@ ControllableApplianceInfo::ConfInfo::ConfInfo(
     std::int32_t slowlyOffBrightAdjSpeedRaw,
     const std::vector<std::int32_t> &turnOnBrightPercentRawList)
     : turnOnMode(fromRaw<TurnOnMode>(turnOnModeRaw).value_or(TurnOnMode::UserDefault)),
-      turnOnBrightPercent(isColourLamp(deviceTypeSet)
+      turnOnBrightPercent(detail::isColourLamp(deviceTypeSet)
                               ? detail::colourWordOf(turnOnBrightPercentRawList)
                               : detail::wordOf(turnOnBrightPercentRaw)),
       minBrightPercent(detail::wordOf(minBrightPercentRaw)),

@@ -2,14 +2,15 @@
 
 #include <vaxo/creator/util.hpp>
 #include <vaxo/protocol/device_type_classify.hpp>
-#include <vaxo/protocol/device_type_util.hpp>
 
+#include "protocol/device_type_code.hpp"
 #include "sdk/para_word.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -38,31 +39,15 @@ std::int32_t packedAt(const std::optional<Numbers> &list, std::size_t p) noexcep
 
 std::int32_t index32(std::size_t i) noexcept { return static_cast<std::int32_t>(i); }
 
-// The device type behind each numeric code, built once: a report's installed mask is walked
-// bit by bit, and a search of the code table per bit would cost more than the rest.
-const std::vector<std::optional<DeviceTypeSet>> &typesByCode() {
-  static const auto table = [] {
-    std::vector<std::optional<DeviceTypeSet>> byCode;
-    for (const DeviceTypeSet type : values<DeviceTypeSet>()) {
-      if (const auto code = DeviceTypeUtil::findDeviceTypeNumber(raw(type))) {
-        const auto at = static_cast<std::size_t>(*code);
-        if (at >= byCode.size()) {
-          byCode.resize(at + 1);
-        }
-        byCode[at] = type;
-      }
-    }
-    return byCode;
-  }();
-  return table;
-}
-
 std::vector<DeviceTypeSet> installedTypes(const Bits &installed) {
-  const auto &byCode = typesByCode();
   std::vector<DeviceTypeSet> types;
   forEachSet(installed, [&](std::size_t code) {
-    if (code < byCode.size() && byCode[code]) {
-      types.push_back(*byCode[code]);
+    // A position past the 32-bit range is no code of a type.
+    if (code > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      return;
+    }
+    if (const auto type = detail::deviceTypeOfCode(index32(code))) {
+      types.push_back(*type);
     }
   });
   return types;
@@ -312,7 +297,7 @@ private:
       if (monitor) {
         appliance.onlineStatus = true;
         readAirQuality(values, index32(a));
-      } else if (Classify::isRGBLampDevice(type_) || Classify::isRGBWLampDevice(type_)) {
+      } else if (detail::isColourLamp(type_)) {
         appliance.para = detail::colourWordOf(values);
       } else if (Classify::isIRDevice(type_)) {
         table_.spend(values.size());

@@ -1,7 +1,9 @@
 #pragma once
 
-// How reported 32-bit numbers become 64-bit parameter words.
+// Parameter words: how reported 32-bit numbers become 64-bit words, and which types take a
+// colour word.
 
+#include <vaxo/protocol/device_type_classify.hpp>
 #include <vaxo/protocol/para_structure.hpp>
 
 #include <cstdint>
@@ -16,6 +18,11 @@ constexpr std::uint64_t widen(std::int32_t value) noexcept {
 }
 
 inline ParaStructure wordOf(std::int32_t value) noexcept { return ParaStructure(widen(value)); }
+
+// The types whose word is a colour: RGB and RGBW lamps.
+constexpr bool isColourLamp(DeviceTypeSet type) noexcept {
+  return DeviceTypeClassify::isRGBLampDevice(type) || DeviceTypeClassify::isRGBWLampDevice(type);
+}
 
 // A colour lamp's word: the first four values as Red, Green, Blue and Bright, a fifth as W,
 // each made a 64-bit number by `toNumber`. Fewer than four values give the word 0.

@@ -1,7 +1,5 @@
 #include <vaxo/sdk/user_action.hpp>
 
-#include <vaxo/protocol/device_type_classify.hpp>
-
 #include "sdk/para_word.hpp"
 
 #include <cstddef>
@@ -10,8 +8,8 @@
 namespace vaxo {
 namespace {
 
-const std::vector<bool> &orEmpty(const std::optional<std::vector<bool>> &list) {
-  static const std::vector<bool> empty;
+template <class T> const std::vector<T> &orEmpty(const std::optional<std::vector<T>> &list) {
+  static const std::vector<T> empty;
   return list ? *list : empty;
 }
 
@@ -22,13 +20,11 @@ UserAction::UserAction(const UserActionPara &userActionPara)
   const auto &rlyMask = orEmpty(userActionPara.rlyMask);
   const auto &rlyAction = orEmpty(userActionPara.rlyAction);
   const auto &paraMask = orEmpty(userActionPara.paraMask);
-  static const std::vector<ParaStructure> noWords;
-  const auto &words = userActionPara.paraList ? *userActionPara.paraList : noWords;
+  const auto &words = orEmpty(userActionPara.paraList);
   if (rlyMask.empty() || paraMask.empty()) {
     return;
   }
-  const bool colourLamp =
-      DeviceTypeClassify::isRGBLampDevice(devType) || DeviceTypeClassify::isRGBWLampDevice(devType);
+  const bool colourLamp = detail::isColourLamp(devType);
   auto &list = applianceParaList.emplace();
   std::size_t nextWord = 0; // the words are packed: one per set parameter bit
   for (std::size_t i = 0; i < rlyMask.size(); ++i) {
