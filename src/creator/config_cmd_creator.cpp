@@ -1,6 +1,7 @@
 #include <vaxo/creator/config_cmd_creator.hpp>
 
 #include "creator/command_frame.hpp"
+#include "kit/low_bits.hpp"
 
 #include <vaxo/kit/hex_tool_kit.hpp>
 
@@ -26,8 +27,7 @@ constexpr std::int32_t kFastestSpeed = 15;
 // channel, and the sign of bit 31 can then fill bits 32 to 63.
 std::string gatewayChannelText(std::int32_t applianceIndex, OnOffStatus onOffStatus) {
   const std::uint32_t shift = (static_cast<std::uint32_t>(applianceIndex) * 2u) % 32u;
-  const auto bits32 =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(raw(onOffStatus)) << shift);
+  const std::int32_t bits32 = detail::low32(static_cast<std::uint32_t>(raw(onOffStatus)) << shift);
   const auto bits64 = static_cast<std::uint64_t>(static_cast<std::int64_t>(bits32));
   return HexToolKit::boolListToHexString(HexToolKit::longToBoolList(bits64, 0));
 }

@@ -7,6 +7,7 @@
 #include <vaxo/protocol/week_mask.hpp>
 
 #include "kit/json_reader.hpp"
+#include "kit/low_bits.hpp"
 #include "protocol/device_type_code.hpp"
 
 #include <cstdint>
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace vaxo::detail {
-
-// The low 32 bits as a signed number.
-constexpr std::int32_t low32(std::uint64_t number) noexcept {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
-}
 
 // The seven days of `week` from bits 0 to 6 of `days`, as WeekMask::initialFromBoolList sets
 // them from a list of seven entries.

@@ -3,6 +3,7 @@
 
 #include <vaxo/sdk/command.hpp>
 
+#include "kit/low_bits.hpp"
 #include "sdk/command_defaults.hpp"
 #include "sdk/first_appearance.hpp"
 #include "sdk/para_word.hpp"
@@ -126,8 +127,7 @@ Command::ControlCmd::adjustableLightControlCmd(const ControllableApplianceInfo &
   if (Classify::isDimmerDevice(info.devType)) {
     // The low 32 bits as a signed number, so a word of all ones in them is -1, which the builder
     // clamps; the upper bits do not reach the brightness.
-    const auto brightness =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(para.getRawValue()));
+    const std::int32_t brightness = detail::low32(para.getRawValue());
     return ControlCmdCreator::brightAdjust(info.sn, info.devType, info.applianceIndex, brightness,
                                            kCommandFactoryID, kCommandVersion);
   }
