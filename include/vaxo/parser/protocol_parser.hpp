@@ -4,6 +4,7 @@
 
 #include <boost/json/fwd.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,13 @@ struct ProtocolParser {
   ProtocolParser() = delete;
 
   using Block = std::function<void(const std::shared_ptr<const ProtocolContent> &content)>;
+
+  // The memory one message may take once read: its content and every result view built from
+  // it, serial copies and lookup tables included, but not the frame text and its JSON tree. A
+  // full gateway answer is a few KiB of text and takes well under 1 MiB here; without a bound, a
+  // hostile frame within the splitter's 1 MiB cap could ask for gigabytes, since a few bytes of
+  // mask stand for many appliances and every one of them carries the serial.
+  static constexpr std::size_t kMaxMessageBytes = std::size_t{16} << 20;
 
   // Runs the four decoders of ProtocolContent in the order base information, output devices,
   // input devices, timers, then freezes the content. Catches nothing: an error of a decoder
