@@ -2,7 +2,9 @@
 
 #include <vaxo/kit/vaxo_logger.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "kit/executor.hpp"
+#include "parser/content_decoding.hpp"
 
 #include <boost/json/object.hpp>
 
@@ -16,15 +18,8 @@ namespace vaxo {
 
 std::shared_ptr<const ProtocolContent>
 ProtocolParser::parse(const boost::json::object &jsonObject) {
-  // Filled where it will live, so that freezing moves nothing: once this handle to const is
-  // returned nobody can change the content.
-  auto content = std::make_shared<ProtocolContent>();
-  // The input decoder reads the command from the base part, so the order is fixed.
-  content->parseBaseInfo(jsonObject);
-  content->parseOutputDeviceContent(jsonObject);
-  content->parseInputDeviceContent(jsonObject);
-  content->parseTimerContent(jsonObject);
-  return content;
+  detail::ByteBudget budget(kMaxMessageBytes);
+  return detail::decodeContent(jsonObject, budget);
 }
 
 void ProtocolParser::parseAsync(boost::json::object jsonObject, Block block) {

@@ -1,8 +1,10 @@
 #include <vaxo/sdk/controllable_device_info.hpp>
 
 #include <vaxo/creator/util.hpp>
+#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/protocol/device_type_classify.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "protocol/device_type_code.hpp"
 #include "sdk/para_word.hpp"
 
@@ -23,6 +25,9 @@ using Classify = DeviceTypeClassify;
 using Appliance = ControllableApplianceInfo;
 using Bits = std::vector<bool>;
 using Numbers = std::vector<std::int32_t>;
+
+// The default masks below are heap objects never freed: a background parse may still run while
+// the process exits, after the destructors of statics.
 
 template <class F> void forEachSet(const Bits &mask, F &&f) {
   for (std::size_t k = 0; k < mask.size(); ++k) {
@@ -56,26 +61,22 @@ std::vector<DeviceTypeSet> installedTypes(const Bits &installed) {
 // Every appliance of one message, in creation order, and where each one sits in that list.
 // An appliance is found by its type and appliance index (the serial is the same for the whole
 // message): per type, element k of a slot list holds the position of appliance k plus one, 0
-// for none. Positions stay valid while the list grows, unlike pointers into it.
+// for none. Positions stay valid while the list grows, unlike pointers into it. A slot list is
+// as long as the highest index met, however few appliances there are, so it is counted too.
 class ApplianceTable {
 public:
   using Slots = std::vector<std::uint32_t>;
 
-  ApplianceTable(std::string_view sn, std::size_t expected) : sn_(sn) {
-    appliances_.reserve(std::min(expected, ControllableDeviceInfo::kMaxEntries));
+  ApplianceTable(std::string_view sn, std::size_t expected, detail::ByteBudget &budget)
+      : sn_(sn), budget_(budget), serialBytes_(detail::ByteBudget::copyBytes(sn)) {
+    budget_.spendArrayOf<Appliance>(expected);
+    appliances_.reserve(expected);
   }
 
-  // Counts `count` more entries of the message's result against its bound.
-  void spend(std::size_t count) {
-    if (count > ControllableDeviceInfo::kMaxEntries - spent_) {
-      throw std::length_error("ControllableDeviceInfo: the message describes more than " +
-                              std::to_string(ControllableDeviceInfo::kMaxEntries) +
-                              " appliances and infrared values");
-    }
-    spent_ += count;
-  }
-
+  detail::ByteBudget &budget() noexcept { return budget_; }
   const std::string &sn() const noexcept { return sn_; }
+  // The heap bytes of one more copy of the serial.
+  std::size_t serialBytes() const noexcept { return serialBytes_; }
 
   Slots &slotsOf(DeviceTypeSet type) noexcept {
     return slots_[static_cast<std::size_t>(ordinal(type))];
@@ -85,10 +86,23 @@ public:
   Appliance &obtain(Slots &slots, DeviceTypeSet type, std::size_t deviceIndex,
                     std::size_t applianceIndex) {
     if (applianceIndex >= slots.size()) {
+      if (applianceIndex >= slots.capacity()) {
+        const std::size_t capacity = std::max(applianceIndex + 1, 2 * slots.capacity());
+        budget_.spendArrayOf<std::uint32_t>(capacity);
+        slots.reserve(capacity);
+      }
       slots.resize(applianceIndex + 1, 0);
     }
     if (slots[applianceIndex] == 0) {
-      spend(1);
+      if (appliances_.size() == appliances_.capacity()) {
+        // Not expected, since the list is placed for every appliance the steps can create:
+        // growing it copies every appliance, serial and all.
+        const std::size_t capacity = std::max<std::size_t>(1, 2 * appliances_.capacity());
+        budget_.spendArrayOf<Appliance>(capacity);
+        budget_.spend(appliances_.size(), serialBytes_);
+        appliances_.reserve(capacity);
+      }
+      budget_.spend(serialBytes_);
       appliances_.emplace_back(sn_, type, index32(applianceIndex)).deviceIndex =
           index32(deviceIndex);
       slots[applianceIndex] = static_cast<std::uint32_t>(appliances_.size());
@@ -106,9 +120,10 @@ public:
 
 private:
   std::string sn_;
+  detail::ByteBudget &budget_;
+  const std::size_t serialBytes_;
   std::vector<Appliance> appliances_;
   std::array<Slots, enumCount<DeviceTypeSet>()> slots_{};
-  std::size_t spent_ = 0;
 };
 
 std::size_t countSet(const std::optional<Bits> &mask) {
@@ -160,7 +175,7 @@ private:
   }
 
   void createInstalled() {
-    static const Bits wifiOnly{true};
+    static const Bits &wifiOnly = *new Bits{true};
     const Bits *install = Classify::isWifiOnlyDevice(type_) ? &wifiOnly
                           : para_.rfInstall                 ? &*para_.rfInstall
                                                             : nullptr;
@@ -179,8 +194,8 @@ private:
   }
 
   void readRelays() {
-    static const Bits one{true};
-    static const Bits firstThree{true, true, true};
+    static const Bits &one = *new Bits{true};
+    static const Bits &firstThree = *new Bits{true, true, true};
     const bool wifiOnly = Classify::isWifiOnlyDevice(type_);
     const Bits *mask = para_.rlyMask ? &*para_.rlyMask : wifiOnly ? &one : nullptr;
     const Bits *status = para_.rlyStatus ? &*para_.rlyStatus : wifiOnly ? &one : nullptr;
@@ -265,7 +280,7 @@ private:
     if (!para_.confMask) {
       return;
     }
-    static const Numbers noColour{0};
+    static const Numbers &noColour = *new Numbers{0};
     const Numbers &colour = para_.turnOnBrightPercent ? *para_.turnOnBrightPercent : noColour;
     std::size_t p = 0;
     forEachSet(*para_.confMask, [&](std::size_t m) {
@@ -284,7 +299,7 @@ private:
   }
 
   void readValues() {
-    static const Bits monitorDefault{true};
+    static const Bits &monitorDefault = *new Bits{true};
     const bool monitor = Classify::isEnvMonitorDevice(type_);
     const bool powerStatistics = Classify::isPowerStatisticsDevice(type_);
     const auto &list = powerStatistics ? para_.power : para_.para;
@@ -300,7 +315,8 @@ private:
       } else if (detail::isColourLamp(type_)) {
         appliance.para = detail::colourWordOf(values);
       } else if (Classify::isIRDevice(type_)) {
-        table_.spend(values.size());
+        table_.budget().spendArrayOf<Appliance::IrInfo>(values.size());
+        table_.budget().spend(values.size(), table_.serialBytes());
         std::vector<Appliance::IrInfo> infrared;
         infrared.reserve(values.size());
         for (const std::int32_t v : values) {
@@ -317,12 +333,20 @@ private:
   void readAirQuality(std::span<const std::int32_t> v, std::int32_t a) {
     const std::string &sn = table_.sn();
     if (type_ == DeviceTypeSet::EnvMonitor_W && v.size() >= 8) {
+      spendReading<Appliance::AirQualityInfo>();
       info_.updatedAirQualityInfoList.emplace().emplace_back(v[0], v[1], v[2], v[3], v[4], v[5],
                                                              v[6], v[7], sn, type_, a, 0);
     } else if (type_ == DeviceTypeSet::EnvMonitorPlus_W && v.size() >= 12) {
+      spendReading<Appliance::AirQualityPlusInfo>();
       info_.updatedAirQualityPlusInfoList.emplace().emplace_back(
           v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], sn, type_, a);
     }
+  }
+
+  // Each reading makes a list of one anew.
+  template <class Reading> void spendReading() {
+    table_.budget().spendArrayOf<Reading>(1);
+    table_.budget().spend(table_.serialBytes());
   }
 
   // By the message's own masks, not the defaults the relay and value steps fall back on.
@@ -343,21 +367,33 @@ private:
   const std::size_t perDevice_;
 };
 
-} // namespace
-
-ControllableDeviceInfo::ControllableDeviceInfo(std::string_view sn,
-                                               const ProtocolContent::OutputDevContent &content) {
+void build(ControllableDeviceInfo &info, std::string_view sn,
+           const ProtocolContent::OutputDevContent &content, detail::ByteBudget &budget) {
   if (content.outputDeviceInstalled) {
-    installedControllableDeviceTypeList = installedTypes(*content.outputDeviceInstalled);
+    info.installedControllableDeviceTypeList = installedTypes(*content.outputDeviceInstalled);
   }
   if (!content.devParaMap) {
     return;
   }
-  ApplianceTable table(sn, applianceBound(*content.devParaMap));
+  ApplianceTable table(sn, applianceBound(*content.devParaMap), budget);
   for (const auto &[type, para] : *content.devParaMap) {
-    EntryReader(table, *this, type, para).run();
+    EntryReader(table, info, type, para).run();
   }
-  updatedControllableApplianceInfoList = std::move(table).release();
+  info.updatedControllableApplianceInfoList = std::move(table).release();
+}
+
+} // namespace
+
+ControllableDeviceInfo::ControllableDeviceInfo(std::string_view sn,
+                                               const ProtocolContent::OutputDevContent &content) {
+  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+  build(*this, sn, content, budget);
+}
+
+ControllableDeviceInfo::ControllableDeviceInfo(std::string_view sn,
+                                               const ProtocolContent::OutputDevContent &content,
+                                               detail::ByteBudget &budget) {
+  build(*this, sn, content, budget);
 }
 
 } // namespace vaxo

@@ -1,24 +1,55 @@
 #include <vaxo/sdk/detectable_device_info.hpp>
 
+#include <vaxo/parser/protocol_parser.hpp>
+
+#include "kit/byte_budget.hpp"
 #include "sdk/view_building.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace vaxo {
+namespace {
+
+// A trigger's lists hold at most one entry per set bit of the mask each is read from.
+void spendTrigger(detail::ByteBudget &budget, std::string_view sn, const TriggerPara &trigger) {
+  budget.spend(detail::ByteBudget::copyBytes(sn));
+  budget.spendArrayOf<std::int32_t>(detail::countSet(trigger.userActionMask));
+  budget.spendArrayOf<DefaultAction>(detail::countSet(trigger.defaultActionMask));
+  budget.spendArrayOf<DetectableApplianceStatus>(detail::countSet(trigger.triggerMask));
+}
+
+// One entry per position of the relay mask, when there is a list at all.
+void spendUserAction(detail::ByteBudget &budget, const UserActionPara &action) {
+  if (action.rlyMask && action.paraMask && !action.paraMask->empty()) {
+    budget.spendArrayOf<UserActionAppliancePara>(action.rlyMask->size());
+  }
+}
+
+} // namespace
 
 DetectableDeviceInfo::DetectableDeviceInfo(std::string_view sn,
-                                           const ProtocolContent::InputDevContent &content)
-    : installedDetectableApplianceIndexList(detail::setIndexes(content.triggerInstalled)),
+                                           const ProtocolContent::InputDevContent &content) {
+  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+  *this = DetectableDeviceInfo(sn, content, budget);
+}
+
+DetectableDeviceInfo::DetectableDeviceInfo(std::string_view sn,
+                                           const ProtocolContent::InputDevContent &content,
+                                           detail::ByteBudget &budget)
+    : installedDetectableApplianceIndexList(detail::setIndexes(content.triggerInstalled, budget)),
       updatedDetectableApplianceInfoList(detail::mapList(
-          content.triggerParaList,
+          content.triggerParaList, budget,
           [&](const TriggerPara &triggerPara) {
+            spendTrigger(budget, sn, triggerPara);
             return DetectableApplianceInfo(std::string(sn), triggerPara, content.triggerStatus,
                                            content.noDisableTrigger, content.ver);
           })),
-      installedUserActionIndexList(detail::setIndexes(content.actionInstalled)),
-      updatedUserActionList(
-          detail::mapList(content.userActionParaList, [](const UserActionPara &userActionPara) {
-            return UserAction(userActionPara);
-          })) {}
+      installedUserActionIndexList(detail::setIndexes(content.actionInstalled, budget)),
+      updatedUserActionList(detail::mapList(content.userActionParaList, budget,
+                                            [&](const UserActionPara &userActionPara) {
+                                              spendUserAction(budget, userActionPara);
+                                              return UserAction(userActionPara);
+                                            })) {}
 
 } // namespace vaxo

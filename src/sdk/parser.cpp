@@ -8,11 +8,13 @@
 #include <vaxo/protocol/protocol_version.hpp>
 #include <vaxo/sdk/command_response_callback_cache.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "kit/exception_line.hpp"
 #include "kit/executor.hpp"
 #include "kit/json_reader.hpp"
 #include "kit/local_time.hpp"
 #include "kit/log_format.hpp"
+#include "parser/content_decoding.hpp"
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
@@ -88,8 +90,10 @@ void logCallbackFailed(const BaseInfo &base) noexcept {
 }
 
 // A V2 message: the command inside its L1 envelope. An envelope that cannot be opened, and an
-// opened text that is not a message, drop the message with the text opened so far.
-std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &envelope) {
+// opened text that is not a message, drop the message with the text opened so far, whole: the
+// line is written once per message, and the frame cap bounds it.
+std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &envelope,
+                                                    detail::ByteBudget &budget) {
   std::string opened;
   try {
     opened = L1DataCryptor::decode(envelope);
@@ -97,28 +101,30 @@ std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &e
     // most of its allocations.
     unsigned char buffer[8192];
     boost::json::monotonic_resource storage(buffer, sizeof buffer);
-    return ProtocolParser::parse(
-        detail::JsonReader::parseObject(opened, "the text opened from the L1 envelope", &storage));
+    return detail::decodeContent(
+        detail::JsonReader::parseObject(opened, "the text opened from the L1 envelope", &storage),
+        budget);
   } catch (...) {
     detail::printCurrentExceptionLine();
-    VaxoLogger::d(detail::LogFormat::join(kL1FailedLine, detail::LogFormat::echo(opened)));
+    VaxoLogger::d(detail::LogFormat::join(kL1FailedLine, opened));
     return nullptr;
   }
 }
 
 // The content of one message, or nothing when it is dropped. Raises for a "protocolVersion"
 // that is no 32-bit integer and for a plain message that fails to decode.
-std::shared_ptr<const ProtocolContent> classify(const boost::json::object &message) {
+std::shared_ptr<const ProtocolContent> classify(const boost::json::object &message,
+                                                detail::ByteBudget &budget) {
   const auto version =
       detail::JsonReader::read<std::int32_t>(message, ProtocolKey::ProtocolVersion);
   if (!version || *version == raw(ProtocolVersion::V1)) {
-    return ProtocolParser::parse(message);
+    return detail::decodeContent(message, budget);
   }
   if (*version == raw(ProtocolVersion::V3)) {
     return nullptr;
   }
   if (*version == raw(ProtocolVersion::V2)) {
-    return openEnvelope(message);
+    return openEnvelope(message, budget);
   }
   VaxoLogger::d(detail::LogFormat::join(kInvalidVersionLine, std::to_string(*version)));
   return nullptr;
@@ -135,11 +141,13 @@ Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk)
   for (const auto &message : messages) {
     std::shared_ptr<const ParserResult> result;
     try {
-      const auto content = classify(message);
+      // The content and every view of one message share one bound.
+      detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+      const auto content = classify(message, budget);
       if (!content) {
         continue;
       }
-      result = ParserResult(*content).freezeSelf();
+      result = ParserResult(*content, budget).freezeSelf();
     } catch (...) {
       logSkipped(message);
       continue;

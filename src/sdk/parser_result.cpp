@@ -1,5 +1,8 @@
 #include <vaxo/sdk/parser_result.hpp>
 
+#include <vaxo/parser/protocol_parser.hpp>
+
+#include "kit/byte_budget.hpp"
 #include "kit/freeze.hpp"
 #include "kit/local_time.hpp"
 
@@ -8,6 +11,11 @@
 namespace vaxo {
 
 ParserResult::ParserResult(const ProtocolContent &paraContent) {
+  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+  *this = ParserResult(paraContent, budget);
+}
+
+ParserResult::ParserResult(const ProtocolContent &paraContent, detail::ByteBudget &budget) {
   const auto &base = paraContent.baseContent;
   if (!base || !base->sn) {
     return;
@@ -15,15 +23,15 @@ ParserResult::ParserResult(const ProtocolContent &paraContent) {
   const std::string &sn = *base->sn;
   baseInfo.emplace(*base);
   if (paraContent.outputDevContent) {
-    controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent);
+    controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent, budget);
   }
   if (paraContent.inputDevContent) {
-    detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent);
+    detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent, budget);
   }
   if (paraContent.timerContent) {
     // Every timer of the message shows its weekdays in one zone, read once.
     const detail::LocalTime::ZoneReading zone;
-    timerInfo.emplace(*paraContent.timerContent);
+    timerInfo.emplace(*paraContent.timerContent, budget);
   }
 }
 

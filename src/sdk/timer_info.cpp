@@ -1,5 +1,8 @@
 #include <vaxo/sdk/timer_info.hpp>
 
+#include <vaxo/parser/protocol_parser.hpp>
+
+#include "kit/byte_budget.hpp"
 #include "sdk/view_building.hpp"
 
 namespace vaxo {
@@ -21,11 +24,25 @@ TimerV2Para::TimerV2Para(const TimerParaV2 &timerParaV2)
       bindDetectableApplianceStatusList(detail::pairSetEntries<DetectableApplianceStatus>(
           timerParaV2.triggerMask, timerParaV2.triggerStatus)) {}
 
-TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent)
-    : installedTimerIndexList(detail::setIndexes(timerContent.timerInstalled)),
-      timerV1ParaList(detail::mapList(timerContent.timerParaV1List,
-                                      [](const TimerParaV1 &p) { return TimerV1Para(p); })),
-      timerV2ParaList(detail::mapList(timerContent.timerParaV2List,
-                                      [](const TimerParaV2 &p) { return TimerV2Para(p); })) {}
+TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent) {
+  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+  *this = TimerInfo(timerContent, budget);
+}
+
+// A timer's lists hold at most one entry per set bit of the mask each is read from.
+TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent, detail::ByteBudget &budget)
+    : installedTimerIndexList(detail::setIndexes(timerContent.timerInstalled, budget)),
+      timerV1ParaList(detail::mapList(timerContent.timerParaV1List, budget,
+                                      [&](const TimerParaV1 &p) {
+                                        budget.spendArrayOf<TimerV1ApplianceAction>(
+                                            detail::countSet(p.rlyMask));
+                                        return TimerV1Para(p);
+                                      })),
+      timerV2ParaList(
+          detail::mapList(timerContent.timerParaV2List, budget, [&](const TimerParaV2 &p) {
+            budget.spendArrayOf<std::int32_t>(detail::countSet(p.userActionMask));
+            budget.spendArrayOf<DetectableApplianceStatus>(detail::countSet(p.triggerMask));
+            return TimerV2Para(p);
+          })) {}
 
 } // namespace vaxo

@@ -9,7 +9,8 @@ namespace vaxo {
 namespace {
 
 template <class T> const std::vector<T> &orEmpty(const std::optional<std::vector<T>> &list) {
-  static const std::vector<T> empty;
+  // Never destroyed: a background parse may still run while the process exits.
+  static const std::vector<T> &empty = *new std::vector<T>();
   return list ? *list : empty;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 // Building the result views from the lists of a content: one result per record, and the
-// index lists and (index, flag) pairs read from Boolean masks.
+// index lists and (index, flag) pairs read from Boolean masks. What a view's lists will hold is
+// counted against the message's budget before they are made.
+
+#include "kit/byte_budget.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,14 +15,17 @@
 
 namespace vaxo::detail {
 
-// make(record) for each record, in order; no list for no list.
+// make(record) for each record, in order; no list for no list. `make` counts what its result
+// holds beyond itself.
 template <class Para, class Make>
-auto mapList(const std::optional<std::vector<Para>> &paras, Make make)
+auto mapList(const std::optional<std::vector<Para>> &paras, ByteBudget &budget, Make make)
     -> std::optional<std::vector<std::invoke_result_t<Make &, const Para &>>> {
+  using Result = std::invoke_result_t<Make &, const Para &>;
   if (!paras) {
     return std::nullopt;
   }
-  std::vector<std::invoke_result_t<Make &, const Para &>> out;
+  budget.spendArrayOf<Result>(paras->size());
+  std::vector<Result> out;
   out.reserve(paras->size());
   for (const auto &para : *paras) {
     out.push_back(make(para));
@@ -27,9 +33,18 @@ auto mapList(const std::optional<std::vector<Para>> &paras, Make make)
   return out;
 }
 
+inline std::size_t countSet(const std::vector<bool> &mask) noexcept {
+  return static_cast<std::size_t>(std::count(mask.begin(), mask.end(), true));
+}
+
+inline std::size_t countSet(const std::optional<std::vector<bool>> &mask) noexcept {
+  return mask ? countSet(*mask) : 0;
+}
+
 // The positions of the set entries, ascending.
 inline std::vector<std::int32_t> setIndexes(const std::vector<bool> &mask) {
   std::vector<std::int32_t> out;
+  out.reserve(countSet(mask));
   for (std::size_t i = 0; i < mask.size(); ++i) {
     if (mask[i]) {
       out.push_back(static_cast<std::int32_t>(i));
@@ -45,6 +60,13 @@ setIndexes(const std::optional<std::vector<bool>> &mask) {
     return std::nullopt;
   }
   return setIndexes(*mask);
+}
+
+// The same, counted first.
+inline std::optional<std::vector<std::int32_t>>
+setIndexes(const std::optional<std::vector<bool>> &mask, ByteBudget &budget) {
+  budget.spendArrayOf<std::int32_t>(countSet(mask));
+  return setIndexes(mask);
 }
 
 // Record{i, flags[i]} for every set entry i of `mask`, ascending. A set entry beyond the end

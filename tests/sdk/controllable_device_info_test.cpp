@@ -423,12 +423,16 @@ TEST(ControllableDeviceInfo, IrInfoCarriesTheAddress) {
   EXPECT_EQ(ir.para.getIRPara(ParaStructure::IrValueType::Index), 1u);
 }
 
-// A few bytes of mask stand for many appliances, and each infrared appliance repeats every
-// value: past the bound the content is refused instead of growing without end.
+// A few bytes of mask stand for many appliances, each infrared appliance repeats every value,
+// and every appliance and value carries the serial: past the bound in bytes the content is
+// refused instead of growing without end.
 TEST(ControllableDeviceInfo, RefusesAContentBeyondTheBound) {
-  constexpr std::size_t kMax = ControllableDeviceInfo::kMaxEntries;
+  constexpr std::size_t kMax = ProtocolParser::kMaxMessageBytes;
+  constexpr std::size_t kAppliance = sizeof(ControllableApplianceInfo);
+  constexpr std::size_t kIr = sizeof(ControllableApplianceInfo::IrInfo);
   struct Case {
     const char *what;
+    std::string sn;
     DeviceTypeSet type;
     DevicePara para;
     bool refused;
@@ -443,19 +447,32 @@ TEST(ControllableDeviceInfo, RefusesAContentBeyondTheBound) {
                       .para = std::vector<std::int32_t>(values, 4097),
                       .paraMask = std::vector<bool>(appliances, true)};
   };
+  // Two devices, the second one far out: few appliances, a lookup spanning the bound.
+  std::vector<bool> sparse(kMax / 4, false);
+  sparse.front() = sparse.back() = true;
+  const std::string shortSn(kSn);
+  const std::string longSn(kMax / 1000, 'S');
   const Case cases[] = {
-      {"appliances at the bound", T::MomSon, gatewayDevices(kMax / 3), false},
-      {"one device more", T::MomSon, gatewayDevices(kMax / 3 + 1), true},
-      {"a mask of a million devices", T::MomSon, gatewayDevices(1 << 20), true},
-      {"appliances and values at the bound", T::SonIR, infrared(256, kMax / 256 - 1), false},
-      {"one value more for each", T::SonIR, infrared(256, kMax / 256), true},
+      {"a tenth of the bound in appliances", shortSn, T::MomSon,
+       gatewayDevices(kMax / 10 / (3 * kAppliance)), false},
+      {"twice the bound in appliances", shortSn, T::MomSon,
+       gatewayDevices(2 * kMax / (3 * kAppliance)), true},
+      {"a mask of a million devices", shortSn, T::MomSon, gatewayDevices(1 << 20), true},
+      {"a thousand devices, each appliance with a long serial", longSn, T::MomSon,
+       gatewayDevices(1000), true},
+      {"a sparse installation mask", shortSn, T::MomSon, DevicePara{.rfInstall = sparse}, true},
+      {"a tenth of the bound in infrared values", shortSn, T::SonIR,
+       infrared(256, kMax / 10 / 256 / kIr), false},
+      {"twice the bound in infrared values", shortSn, T::SonIR, infrared(256, 2 * kMax / 256 / kIr),
+       true},
+      {"infrared values with a long serial", longSn, T::SonIR, infrared(16, 128), true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     if (c.refused) {
-      EXPECT_THROW(ControllableDeviceInfo(kSn, entries({{c.type, c.para}})), std::length_error);
+      EXPECT_THROW(ControllableDeviceInfo(c.sn, entries({{c.type, c.para}})), std::length_error);
     } else {
-      EXPECT_NO_THROW(ControllableDeviceInfo(kSn, entries({{c.type, c.para}})));
+      EXPECT_NO_THROW(ControllableDeviceInfo(c.sn, entries({{c.type, c.para}})));
     }
   }
 }

@@ -244,6 +244,10 @@ TEST(Parser, DropsV2MessagesThatDoNotOpen) {
   auto withoutData = boost::json::parse(good).as_object();
   withoutData.erase("l1Data");
   const std::string undecodable = R"({"sn":"v2-1","seq":78,"cmd":"getAck","fwVersion":7})";
+  // As long as an ordinary report: the line is written once per message, so it holds the text
+  // whole.
+  const std::string longUndecodable = R"({"sn":"v2-1","seq":79,"cmd":"getAck","fwPath":")" +
+                                      std::string(1500, 'p') + R"(","fwVersion":7})";
 
   struct V2Case {
     const char *name;
@@ -262,6 +266,9 @@ TEST(Parser, DropsV2MessagesThatDoNotOpen) {
        envelopeOf(undecodable),
        {R"(std::invalid_argument: JSON key "fwVersion": expected a string, found an integer)",
         kL1Failed + undecodable}},
+      {"a long opened text that fails to decode",
+       envelopeOf(longUndecodable),
+       {"", kL1Failed + longUndecodable}},
       {"secrets never configured", good, {"", kL1Failed}, true},
   };
   Calls calls;

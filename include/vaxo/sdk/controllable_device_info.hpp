@@ -4,12 +4,15 @@
 #include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/sdk/controllable_appliance_info.hpp>
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace vaxo {
+
+namespace detail {
+class ByteBudget;
+}
 
 // The app's view of the output devices of one received message: the controllable device types
 // the gateway reports as installed, and one ControllableApplianceInfo for every appliance the
@@ -20,17 +23,17 @@ namespace vaxo {
 // type; bit k of the type's appliance masks stands for appliance k. Packed value lists hold one
 // value per set bit of their mask, in ascending bit order.
 struct ControllableDeviceInfo {
-  // How many appliances and infrared values one message may describe together. A few bytes of
-  // mask stand for many appliances, and every infrared value is repeated for each infrared
-  // appliance, so without a bound a message within the receive path's size limit could ask
-  // for gigabytes. No gateway comes near it.
-  static constexpr std::size_t kMaxEntries = 65536;
-
   // Reads only; never throws on missing or short lists: a missing list skips what needs it, a
-  // short one leaves the remaining appliances without that value. Raises std::length_error for
-  // a content that describes more than kMaxEntries appliances and infrared values (the message
-  // parser then skips that message with a log line).
+  // short one leaves the remaining appliances without that value. Every appliance, infrared
+  // value and reading, with its copy of the serial, and the lookup by appliance index count
+  // against ProtocolParser::kMaxMessageBytes: a few bytes of mask stand for many appliances,
+  // and every infrared value is repeated for each infrared appliance. Past the bound it raises
+  // std::length_error (the message parser then skips that message with a log line).
   ControllableDeviceInfo(std::string_view sn, const ProtocolContent::OutputDevContent &content);
+  // The same, counted against the budget of the message it comes from, which its content and
+  // the other views of the message share.
+  ControllableDeviceInfo(std::string_view sn, const ProtocolContent::OutputDevContent &content,
+                         detail::ByteBudget &budget);
 
   // Absent when the message has no "outputDeviceInstalled"; types without a code are left out.
   std::optional<std::vector<DeviceTypeSet>> installedControllableDeviceTypeList;

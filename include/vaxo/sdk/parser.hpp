@@ -25,9 +25,11 @@ class StickPackageHandler;
 // a message, is dropped with its exception line and the log line
 // "controllerProtocolParse : L1Data解密失败 : " followed by the text opened, empty when none.
 //
-// One bad message costs only itself: a "protocolVersion" that is no integer or a message that
-// fails to decode is written as its exception line and a log line naming its serial, command
-// and sequence number, and skipped; the other messages of the chunk are read as usual. A
+// One bad message costs only itself: a "protocolVersion" that is no integer, a message that
+// fails to decode, and one whose content and results would take more than
+// ProtocolParser::kMaxMessageBytes are written as their exception line and a log line naming
+// the serial, command and sequence number, and skipped; the other messages of the chunk are
+// read as usual. A
 // callback that raises is logged the same way; its message's result stays in the list and the
 // callback stays registered for the next matching answer.
 //

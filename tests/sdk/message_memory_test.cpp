@@ -1,0 +1,209 @@
+// The memory one hostile message may take through Parser::parse, measured as the peak resident
+// size of a child process that parses it: a few bytes of mask stand for many appliances, a list
+// of empty records for many results, and each result carries the serial. Every such message
+// must be skipped once it passes the bound, and a good frame behind it in the same chunk must
+// still come out.
+#include <vaxo/parser/protocol_parser.hpp>
+#include <vaxo/parser/stick_package_handler.hpp>
+#include <vaxo/sdk/parser.hpp>
+
+#include "support/captured_lines.hpp"
+#include "support/parsed_messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace vaxo {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+std::size_t statusBytes(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) {
+      return std::stoull(line.substr(key.size())) * 1024; // "VmHWM:   1234 kB"
+    }
+  }
+  return 0;
+}
+
+struct Outcome {
+  std::size_t peakBytes = 0;
+  std::size_t results = 0;
+  bool goodFrameOut = false;
+  bool completed = false;
+};
+
+// Runs `work` in a child process and returns how far its resident size rose above what it was
+// when the work began, with what the work reported. The child's standard output (the log
+// lines) is kept in `lines`. Outside the sanitizers the child also runs under an address-space
+// limit, so that a regression ends in bad_alloc instead of taking the machine's memory.
+template <class Work> Outcome inChild(Work work, std::vector<std::string> &lines) {
+  std::FILE *log = std::tmpfile();
+  int pipeFds[2];
+  if (log == nullptr || pipe(pipeFds) != 0) {
+    ADD_FAILURE() << "no pipe or temporary file";
+    return {};
+  }
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    dup2(fileno(log), STDOUT_FILENO);
+    if (!kSanitized) {
+      const rlim_t limit = statusBytes("VmSize") + 1024 * kMiB;
+      const rlimit space{limit, limit};
+      setrlimit(RLIMIT_AS, &space);
+    }
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
+    const std::size_t before = statusBytes("VmRSS");
+    Outcome outcome = work();
+    outcome.peakBytes = statusBytes("VmHWM") - before;
+    outcome.completed = true;
+    std::fflush(stdout);
+    [[maybe_unused]] const auto written = write(pipeFds[1], &outcome, sizeof outcome);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  Outcome outcome;
+  if (read(pipeFds[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) {
+    outcome = {};
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string text;
+  std::rewind(log);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;) {
+    text.append(buffer, n);
+  }
+  std::fclose(log);
+  lines = test::capturedLines(text);
+  return outcome;
+}
+
+const std::string kGood = test::frame(R"({"sn":"memory-good","seq":7,"cmd":"getAck"})");
+
+std::string header(std::size_t serialBytes, std::string_view cmd = "getAck") {
+  return R"({"sn":")" + std::string(serialBytes, 'S') + R"(","seq":1,"cmd":")" + std::string(cmd) +
+         R"(")";
+}
+
+// Device k of the lamp for every set bit: 4 "F" stand for 16 lamps.
+std::string lamps(std::size_t serialBytes, std::size_t hexDigits) {
+  return test::frame(header(serialBytes) + R"(,"sonRGBWLED":{"rfInstall":")" +
+                     std::string(hexDigits, 'F') + R"("}})");
+}
+
+std::string emptyTriggers(std::size_t serialBytes, std::size_t count) {
+  std::string list;
+  list.reserve(count * 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    list += i == 0 ? "[]" : ",[]";
+  }
+  return test::frame(header(serialBytes) + R"(,"trigger":[)" + list + "]}");
+}
+
+// Two four-channel dimmers, one at each end of a mask of a million hex digits: eight
+// appliances, and a lookup by appliance index that would span sixteen million places.
+std::string sparseDimmers() {
+  return test::frame(header(16) + R"(,"sonDimmer_4D_E_LMS":{"rfInstall":"1)" +
+                     std::string(999'998, '0') + R"(1"}})");
+}
+
+// One user action whose relay mask names four million appliances.
+std::string wideUserAction() {
+  return test::frame(header(16, "addActionAck") + R"(,"actionIndex":1,"devType":1,"rlyMask":")" +
+                     std::string(1'000'000, 'F') + R"(","paraMask":"1"})");
+}
+
+TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
+  struct Case {
+    const char *what;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"100,000-byte serial, 16,384 lamps", lamps(100'000, 4096)},
+      {"100,000-byte serial, 3.2 million lamps", lamps(100'000, 804'000)},
+      {"300,000-byte serial, 150,000 empty triggers", emptyTriggers(300'000, 150'000)},
+      {"short serial, 330,000 empty triggers", emptyTriggers(16, 330'000)},
+      {"a sparse installation mask", sparseDimmers()},
+      {"a user action over four million relays", wideUserAction()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LT(c.frame.size(), StickPackageHandler::kMaxFrameBytes);
+    const std::string chunk = c.frame + kGood;
+    std::vector<std::string> lines;
+    // What the frame costs before it is read as a message: its text and its JSON tree.
+    const Outcome split = inChild(
+        [&] {
+          StickPackageHandler handler;
+          Outcome outcome;
+          outcome.results = handler.split(chunk).size();
+          return outcome;
+        },
+        lines);
+    ASSERT_TRUE(split.completed);
+    ASSERT_EQ(split.results, 2u);
+
+    const Outcome parsed = inChild(
+        [&] {
+          Parser parser;
+          Outcome outcome;
+          for (const auto &result : parser.parse(chunk)) {
+            ++outcome.results;
+            outcome.goodFrameOut |= result->baseInfo && result->baseInfo->sn == "memory-good";
+          }
+          return outcome;
+        },
+        lines);
+    ASSERT_TRUE(parsed.completed);
+    EXPECT_TRUE(parsed.goodFrameOut);
+    EXPECT_EQ(parsed.results, 1u) << "the hostile message was not skipped";
+    // The exception line, then the skip line naming the message.
+    if (lines.size() < 2) {
+      ADD_FAILURE() << "no skip line";
+    } else {
+      EXPECT_NE(lines[lines.size() - 2].find("std::length_error"), std::string::npos)
+          << lines[lines.size() - 2];
+      EXPECT_EQ(lines.back().rfind("controllerProtocolParse : message skipped : sn=", 0), 0u)
+          << lines.back();
+    }
+
+    // Resident size moves in pages and the allocator keeps some of what it is given back; a
+    // sanitizer's shadow memory and quarantine add to every allocation, so there the bound
+    // gets the same again on top.
+    const std::size_t slack = kSanitized ? ProtocolParser::kMaxMessageBytes + 64 * kMiB : 8 * kMiB;
+    EXPECT_LE(parsed.peakBytes, split.peakBytes + ProtocolParser::kMaxMessageBytes + slack)
+        << "peak " << parsed.peakBytes / kMiB << " MiB, the frame alone " << split.peakBytes / kMiB
+        << " MiB";
+  }
+}
+
+} // namespace
+} // namespace vaxo
