@@ -196,9 +196,8 @@ TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
     }
 
     // Resident size moves in pages and the allocator keeps some of what it is given back; a
-    // sanitizer's shadow memory and quarantine add to every allocation, so there the bound
-    // gets the same again on top.
-    const std::size_t slack = kSanitized ? ProtocolParser::kMaxMessageBytes + 64 * kMiB : 8 * kMiB;
+    // sanitizer's shadow memory, red zones and quarantine add to every allocation.
+    const std::size_t slack = kSanitized ? 32 * kMiB : 8 * kMiB;
     EXPECT_LE(parsed.peakBytes, split.peakBytes + ProtocolParser::kMaxMessageBytes + slack)
         << "peak " << parsed.peakBytes / kMiB << " MiB, the frame alone " << split.peakBytes / kMiB
         << " MiB";
