@@ -3,6 +3,7 @@
 // of empty records for many results, and each result carries the serial. Every such message
 // must be skipped once it passes the bound, and a good frame behind it in the same chunk must
 // still come out.
+#include <vaxo/creator/util.hpp>
 #include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/parser/stick_package_handler.hpp>
 #include <vaxo/sdk/parser.hpp>
@@ -114,9 +115,13 @@ std::string header(std::size_t serialBytes, std::string_view cmd = "getAck") {
 }
 
 // Device k of the lamp for every set bit: 4 "F" stand for 16 lamps.
+std::string lampsMessage(std::size_t serialBytes, std::size_t hexDigits) {
+  return header(serialBytes) + R"(,"sonRGBWLED":{"rfInstall":")" + std::string(hexDigits, 'F') +
+         R"("}})";
+}
+
 std::string lamps(std::size_t serialBytes, std::size_t hexDigits) {
-  return test::frame(header(serialBytes) + R"(,"sonRGBWLED":{"rfInstall":")" +
-                     std::string(hexDigits, 'F') + R"("}})");
+  return test::frame(lampsMessage(serialBytes, hexDigits));
 }
 
 std::string emptyTriggers(std::size_t serialBytes, std::size_t count) {
@@ -149,6 +154,8 @@ TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
   const Case cases[] = {
       {"100,000-byte serial, 16,384 lamps", lamps(100'000, 4096)},
       {"100,000-byte serial, 3.2 million lamps", lamps(100'000, 804'000)},
+      {"the same in an L1 envelope",
+       Util::encode(lampsMessage(100'000, 500'000), ProtocolVersion::V2)},
       {"300,000-byte serial, 150,000 empty triggers", emptyTriggers(300'000, 150'000)},
       {"short serial, 330,000 empty triggers", emptyTriggers(16, 330'000)},
       {"a sparse installation mask", sparseDimmers()},
