@@ -72,7 +72,7 @@ public:
 private:
   static constexpr std::size_t kGranule = 16;
 
-  [[noreturn]] void refuse() const {
+  [[noreturn, gnu::cold, gnu::noinline]] void refuse() const {
     throw std::length_error("the message needs more than " + std::to_string(bound_) +
                             " bytes of memory once read");
   }

@@ -87,20 +87,13 @@ public:
                     std::size_t applianceIndex) {
     if (applianceIndex >= slots.size()) {
       if (applianceIndex >= slots.capacity()) {
-        const std::size_t capacity = std::max(applianceIndex + 1, 2 * slots.capacity());
-        budget_.spendArrayOf<std::uint32_t>(capacity);
-        slots.reserve(capacity);
+        growSlots(slots, applianceIndex);
       }
       slots.resize(applianceIndex + 1, 0);
     }
     if (slots[applianceIndex] == 0) {
       if (appliances_.size() == appliances_.capacity()) {
-        // Not expected, since the list is placed for every appliance the steps can create:
-        // growing it copies every appliance, serial and all.
-        const std::size_t capacity = std::max<std::size_t>(1, 2 * appliances_.capacity());
-        budget_.spendArrayOf<Appliance>(capacity);
-        budget_.spend(appliances_.size(), serialBytes_);
-        appliances_.reserve(capacity);
+        growAppliances();
       }
       budget_.spend(serialBytes_);
       appliances_.emplace_back(sn_, type, index32(applianceIndex)).deviceIndex =
@@ -119,6 +112,21 @@ public:
   std::vector<Appliance> release() && { return std::move(appliances_); }
 
 private:
+  [[gnu::noinline]] void growSlots(Slots &slots, std::size_t applianceIndex) {
+    const std::size_t capacity = std::max(applianceIndex + 1, 2 * slots.capacity());
+    budget_.spendArrayOf<std::uint32_t>(capacity);
+    slots.reserve(capacity);
+  }
+
+  // Not expected, since the list is placed for every appliance the steps can create: growing
+  // it copies every appliance, serial and all.
+  [[gnu::noinline]] void growAppliances() {
+    const std::size_t capacity = std::max<std::size_t>(1, 2 * appliances_.capacity());
+    budget_.spendArrayOf<Appliance>(capacity);
+    budget_.spend(appliances_.size(), serialBytes_);
+    appliances_.reserve(capacity);
+  }
+
   std::string sn_;
   detail::ByteBudget &budget_;
   const std::size_t serialBytes_;

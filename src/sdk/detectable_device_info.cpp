@@ -11,12 +11,12 @@
 namespace vaxo {
 namespace {
 
-// A trigger's lists hold at most one entry per set bit of the mask each is read from.
+// A trigger's lists hold at most one entry per position of the mask each is read from.
 void spendTrigger(detail::ByteBudget &budget, std::string_view sn, const TriggerPara &trigger) {
   budget.spend(detail::ByteBudget::copyBytes(sn));
-  budget.spendArrayOf<std::int32_t>(detail::countSet(trigger.userActionMask));
-  budget.spendArrayOf<DefaultAction>(detail::countSet(trigger.defaultActionMask));
-  budget.spendArrayOf<DetectableApplianceStatus>(detail::countSet(trigger.triggerMask));
+  budget.spendArrayOf<std::int32_t>(detail::positions(trigger.userActionMask));
+  budget.spendArrayOf<DefaultAction>(detail::positions(trigger.defaultActionMask));
+  budget.spendArrayOf<DetectableApplianceStatus>(detail::positions(trigger.triggerMask));
 }
 
 // One entry per position of the relay mask, when there is a list at all.
@@ -26,30 +26,35 @@ void spendUserAction(detail::ByteBudget &budget, const UserActionPara &action) {
   }
 }
 
+void build(DetectableDeviceInfo &info, std::string_view sn,
+           const ProtocolContent::InputDevContent &content, detail::ByteBudget &budget) {
+  info.installedDetectableApplianceIndexList = detail::setIndexes(content.triggerInstalled, budget);
+  info.updatedDetectableApplianceInfoList =
+      detail::mapList(content.triggerParaList, budget, [&](const TriggerPara &triggerPara) {
+        spendTrigger(budget, sn, triggerPara);
+        return DetectableApplianceInfo(std::string(sn), triggerPara, content.triggerStatus,
+                                       content.noDisableTrigger, content.ver);
+      });
+  info.installedUserActionIndexList = detail::setIndexes(content.actionInstalled, budget);
+  info.updatedUserActionList = detail::mapList(content.userActionParaList, budget,
+                                               [&](const UserActionPara &userActionPara) {
+                                                 spendUserAction(budget, userActionPara);
+                                                 return UserAction(userActionPara);
+                                               });
+}
+
 } // namespace
 
 DetectableDeviceInfo::DetectableDeviceInfo(std::string_view sn,
                                            const ProtocolContent::InputDevContent &content) {
   detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  *this = DetectableDeviceInfo(sn, content, budget);
+  build(*this, sn, content, budget);
 }
 
 DetectableDeviceInfo::DetectableDeviceInfo(std::string_view sn,
                                            const ProtocolContent::InputDevContent &content,
-                                           detail::ByteBudget &budget)
-    : installedDetectableApplianceIndexList(detail::setIndexes(content.triggerInstalled, budget)),
-      updatedDetectableApplianceInfoList(detail::mapList(
-          content.triggerParaList, budget,
-          [&](const TriggerPara &triggerPara) {
-            spendTrigger(budget, sn, triggerPara);
-            return DetectableApplianceInfo(std::string(sn), triggerPara, content.triggerStatus,
-                                           content.noDisableTrigger, content.ver);
-          })),
-      installedUserActionIndexList(detail::setIndexes(content.actionInstalled, budget)),
-      updatedUserActionList(detail::mapList(content.userActionParaList, budget,
-                                            [&](const UserActionPara &userActionPara) {
-                                              spendUserAction(budget, userActionPara);
-                                              return UserAction(userActionPara);
-                                            })) {}
+                                           detail::ByteBudget &budget) {
+  build(*this, sn, content, budget);
+}
 
 } // namespace vaxo

@@ -10,29 +10,37 @@
 
 namespace vaxo {
 
-ParserResult::ParserResult(const ProtocolContent &paraContent) {
-  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  *this = ParserResult(paraContent, budget);
-}
+namespace {
 
-ParserResult::ParserResult(const ProtocolContent &paraContent, detail::ByteBudget &budget) {
+void build(ParserResult &result, const ProtocolContent &paraContent, detail::ByteBudget &budget) {
   const auto &base = paraContent.baseContent;
   if (!base || !base->sn) {
     return;
   }
   const std::string &sn = *base->sn;
-  baseInfo.emplace(*base);
+  result.baseInfo.emplace(*base);
   if (paraContent.outputDevContent) {
-    controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent, budget);
+    result.controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent, budget);
   }
   if (paraContent.inputDevContent) {
-    detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent, budget);
+    result.detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent, budget);
   }
   if (paraContent.timerContent) {
     // Every timer of the message shows its weekdays in one zone, read once.
     const detail::LocalTime::ZoneReading zone;
-    timerInfo.emplace(*paraContent.timerContent, budget);
+    result.timerInfo.emplace(*paraContent.timerContent, budget);
   }
+}
+
+} // namespace
+
+ParserResult::ParserResult(const ProtocolContent &paraContent) {
+  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+  build(*this, paraContent, budget);
+}
+
+ParserResult::ParserResult(const ProtocolContent &paraContent, detail::ByteBudget &budget) {
+  build(*this, paraContent, budget);
 }
 
 std::shared_ptr<const ParserResult> ParserResult::freezeSelf() && {

@@ -24,25 +24,35 @@ TimerV2Para::TimerV2Para(const TimerParaV2 &timerParaV2)
       bindDetectableApplianceStatusList(detail::pairSetEntries<DetectableApplianceStatus>(
           timerParaV2.triggerMask, timerParaV2.triggerStatus)) {}
 
-TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent) {
-  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  *this = TimerInfo(timerContent, budget);
+namespace {
+
+// A timer's lists hold at most one entry per position of the mask each is read from.
+void build(TimerInfo &info, const ProtocolContent::TimerContent &timerContent,
+           detail::ByteBudget &budget) {
+  info.installedTimerIndexList = detail::setIndexes(timerContent.timerInstalled, budget);
+  info.timerV1ParaList =
+      detail::mapList(timerContent.timerParaV1List, budget, [&](const TimerParaV1 &p) {
+        budget.spendArrayOf<TimerV1ApplianceAction>(detail::positions(p.rlyMask));
+        return TimerV1Para(p);
+      });
+  info.timerV2ParaList =
+      detail::mapList(timerContent.timerParaV2List, budget, [&](const TimerParaV2 &p) {
+        budget.spendArrayOf<std::int32_t>(detail::positions(p.userActionMask));
+        budget.spendArrayOf<DetectableApplianceStatus>(detail::positions(p.triggerMask));
+        return TimerV2Para(p);
+      });
 }
 
-// A timer's lists hold at most one entry per set bit of the mask each is read from.
-TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent, detail::ByteBudget &budget)
-    : installedTimerIndexList(detail::setIndexes(timerContent.timerInstalled, budget)),
-      timerV1ParaList(detail::mapList(timerContent.timerParaV1List, budget,
-                                      [&](const TimerParaV1 &p) {
-                                        budget.spendArrayOf<TimerV1ApplianceAction>(
-                                            detail::countSet(p.rlyMask));
-                                        return TimerV1Para(p);
-                                      })),
-      timerV2ParaList(
-          detail::mapList(timerContent.timerParaV2List, budget, [&](const TimerParaV2 &p) {
-            budget.spendArrayOf<std::int32_t>(detail::countSet(p.userActionMask));
-            budget.spendArrayOf<DetectableApplianceStatus>(detail::countSet(p.triggerMask));
-            return TimerV2Para(p);
-          })) {}
+} // namespace
+
+TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent) {
+  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
+  build(*this, timerContent, budget);
+}
+
+TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent,
+                     detail::ByteBudget &budget) {
+  build(*this, timerContent, budget);
+}
 
 } // namespace vaxo

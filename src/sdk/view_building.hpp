@@ -33,18 +33,17 @@ auto mapList(const std::optional<std::vector<Para>> &paras, ByteBudget &budget, 
   return out;
 }
 
-inline std::size_t countSet(const std::vector<bool> &mask) noexcept {
-  return static_cast<std::size_t>(std::count(mask.begin(), mask.end(), true));
-}
-
-inline std::size_t countSet(const std::optional<std::vector<bool>> &mask) noexcept {
-  return mask ? countSet(*mask) : 0;
+// A list read from a mask holds at most one entry per position of the mask, which is what the
+// budget is charged: counting the set entries would cost a pass over every mask, and only a
+// hostile message has masks longer than a few words.
+inline std::size_t positions(const std::vector<bool> &mask) noexcept { return mask.size(); }
+inline std::size_t positions(const std::optional<std::vector<bool>> &mask) noexcept {
+  return mask ? mask->size() : 0;
 }
 
 // The positions of the set entries, ascending.
 inline std::vector<std::int32_t> setIndexes(const std::vector<bool> &mask) {
   std::vector<std::int32_t> out;
-  out.reserve(countSet(mask));
   for (std::size_t i = 0; i < mask.size(); ++i) {
     if (mask[i]) {
       out.push_back(static_cast<std::int32_t>(i));
@@ -65,7 +64,7 @@ setIndexes(const std::optional<std::vector<bool>> &mask) {
 // The same, counted first.
 inline std::optional<std::vector<std::int32_t>>
 setIndexes(const std::optional<std::vector<bool>> &mask, ByteBudget &budget) {
-  budget.spendArrayOf<std::int32_t>(countSet(mask));
+  budget.spendArrayOf<std::int32_t>(positions(mask));
   return setIndexes(mask);
 }
 
