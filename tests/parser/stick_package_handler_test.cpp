@@ -378,9 +378,78 @@ TEST(StickPackageHandler, FrameOverTheCapIsDroppedUpToItsSuffix) {
   EXPECT_EQ(splitter.carriedBytes(), 0u);
   // One retry pair for each of the splits below the cap, then the drop line, then nothing.
   ASSERT_EQ(lines.size(), 2 * 4 + 1);
-  const std::size_t dropped = head.size() + 4 * kChunk;
+  // The line shows the piece up to the first byte over the cap, wherever the chunk ended.
+  const std::size_t dropped = StickPackageHandler::kMaxFrameBytes + 1;
   EXPECT_EQ(lines.back(), drop(head + std::string(1024 - head.size(), 'x') + " [" +
                                std::to_string(dropped - 1024) + " more bytes]"));
+}
+
+constexpr std::size_t kCap = StickPackageHandler::kMaxFrameBytes;
+
+// A frame of `bytes` bytes from its marker to its object's end (the "###" not included).
+std::string frameOf(std::size_t bytes, char marker = '$') {
+  return std::string(3, marker) + R"({"a":")" + std::string(bytes - 11, 'x') + R"("})";
+}
+
+std::vector<boost::json::object> splitInChunks(std::string_view stream,
+                                               const std::vector<std::size_t> &cuts) {
+  StickPackageHandler handler;
+  std::vector<boost::json::object> all;
+  std::size_t from = 0;
+  for (const auto cut : cuts) {
+    for (auto &object : handler.split(stream.substr(from, cut - from))) {
+      all.push_back(std::move(object));
+    }
+    from = cut;
+  }
+  for (auto &object : handler.split(stream.substr(from))) {
+    all.push_back(std::move(object));
+  }
+  return all;
+}
+
+TEST(StickPackageHandler, FramesAtTheCapDoNotDependOnTheCuts) {
+  const std::string next = R"($$${"b":1}###)";
+  struct Case {
+    const char *name;
+    std::string stream;
+    std::vector<std::size_t> cuts;
+    std::size_t objects;
+  };
+  const Case cases[] = {
+      // Held-back "#" of the frame's own "###" are not frame bytes.
+      {"one byte below the cap, two # held", frameOf(kCap - 1) + "###" + next, {kCap + 1}, 2},
+      {"at the cap, one # held", frameOf(kCap) + "###" + next, {kCap + 1}, 2},
+      {"at the cap, two # held", frameOf(kCap) + "###" + next, {kCap + 2}, 2},
+      {"one byte over the cap, two # held", frameOf(kCap + 1) + "###" + next, {kCap + 3}, 1},
+      // Text before the marker is never carried.
+      {"junk of the cap's size before a frame", std::string(kCap, 'j') + next, {kCap}, 1},
+      {"junk over the cap before a frame at the cap",
+       std::string(kCap + 7, 'j') + frameOf(kCap) + "###",
+       {kCap + 7, kCap + 8},
+       1},
+      // "@@@" anywhere in a piece starts its body, however long the "$$$" frame before it was.
+      {"@@@ behind an oversized $$$ frame",
+       R"($$${"x":")" + std::string(2 * kCap, 'x') + R"(@@@{"c":1}###)" + next,
+       {kCap, kCap + 1, 2 * kCap + 8, 2 * kCap + 10},
+       2},
+  };
+  const auto quietly = [](std::string_view stream, const std::vector<std::size_t> &cuts) {
+    testing::internal::CaptureStdout(); // the lines differ with the cut
+    auto objects = splitInChunks(stream, cuts);
+    testing::internal::GetCapturedStdout();
+    return objects;
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto whole = quietly(c.stream, {});
+    EXPECT_EQ(whole.size(), c.objects);
+    for (const auto cut : c.cuts) {
+      SCOPED_TRACE(cut);
+      EXPECT_EQ(quietly(c.stream, {cut}).size(), c.objects);
+    }
+    EXPECT_EQ(quietly(c.stream, c.cuts), whole);
+  }
 }
 
 TEST(StickPackageHandler, SplitsOfTwoThreadsDoNotMix) {
