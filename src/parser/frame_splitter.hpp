@@ -7,7 +7,8 @@
 // small chunks costs time in proportion to the chunks. Only what the rules need is kept besides:
 // the first bytes of the frame for the log lines, its length, the trailing runs of marker
 // characters, up to two "#" that may begin a "###", and up to three bytes of a UTF-8 sequence cut
-// between chunks.
+// between chunks. The cap counts the frame from its marker on, without the held "#": the bytes a
+// plain splitter would carry, so that it holds alike wherever the chunks end.
 
 #include "kit/log_format.hpp"
 
