@@ -58,16 +58,19 @@ boost::system::system_error jsonError(const boost::json::error_code &ec) {
 }
 
 // The lines of the errors that come again and again (a frame still open is logged on every split
-// until it is complete), written once.
+// until it is complete), written once. Never destroyed: a background worker may still be splitting
+// while the process exits.
 const std::string &unfinishedLine(bool complete) {
-  static const std::string incomplete = exceptionLine(jsonError(boost::json::error::incomplete));
-  static const std::string extraData = exceptionLine(jsonError(boost::json::error::extra_data));
+  static const std::string &incomplete =
+      *new std::string(exceptionLine(jsonError(boost::json::error::incomplete)));
+  static const std::string &extraData =
+      *new std::string(exceptionLine(jsonError(boost::json::error::extra_data)));
   return complete ? extraData : incomplete;
 }
 
 const std::string &notObjectLine() {
-  static const std::string line =
-      exceptionLine(std::invalid_argument("the frame body is not a JSON object"));
+  static const std::string &line =
+      *new std::string(exceptionLine(std::invalid_argument("the frame body is not a JSON object")));
   return line;
 }
 
@@ -113,15 +116,18 @@ void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::objec
 }
 
 std::size_t FrameSplitter::carriedBytes() const noexcept {
-  return skipping_ ? 0 : frameBytes_ + pendingHashes_;
+  return skipping_ ? 0 : frameBytes_ - frameStart_;
 }
 
 void FrameSplitter::reset() noexcept { clearFrame(); }
 
 void FrameSplitter::appendToFrame(std::string_view bytes) {
-  if (bytes.empty() || skipping_) {
+  if (bytes.empty() || (skipping_ && marker_ == Marker::Lan)) {
     return;
   }
+  // The piece is counted and echoed whole, also while its frame is skipped: an "@@@" behind a
+  // dropped "$$$" frame starts a body again, and its lines show the piece from its start.
+  const std::size_t before = frameBytes_;
   if (echo_.size() < kEchoBytes) {
     echo_.append(bytes.substr(0, kEchoBytes - echo_.size()));
   }
@@ -132,29 +138,44 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
   if (marker_ != Marker::Lan) {
     bodyStart = markerEnd(bytes, kLan, lanRun_);
     if (bodyStart != npos) {
-      startBody(Marker::Lan);
+      if (marker_ == Marker::None) {
+        // A "$$$" before it opened a frame all the same, which the cap may have dropped.
+        const std::size_t wanEnd = markerEnd(bytes.substr(0, bodyStart), kWan, wanRun_);
+        if (wanEnd != npos) {
+          marker_ = Marker::Wan;
+          frameStart_ = before + wanEnd - kWan.size();
+        }
+      }
+      // The "$$$" frame counts up to the end of the "@@@" that replaces it.
+      if (marker_ == Marker::Wan && !skipping_ &&
+          before + bodyStart - frameStart_ > StickPackageHandler::kMaxFrameBytes) {
+        logOversizedFrame();
+      }
+      startBody(Marker::Lan, before + bodyStart);
     } else if (marker_ == Marker::None) {
       bodyStart = markerEnd(bytes, kWan, wanRun_);
       if (bodyStart != npos) {
-        startBody(Marker::Wan);
+        startBody(Marker::Wan, before + bodyStart);
       }
     }
   }
-  if (bodyStart != npos) {
-    feedBody(bytes.substr(bodyStart));
-  } else if (marker_ != Marker::None) {
-    feedBody(bytes);
-  }
   lanRun_ = trailingRun(bytes, kLan[0], lanRun_);
   wanRun_ = trailingRun(bytes, kWan[0], wanRun_);
-
-  if (marker_ != Marker::None && frameBytes_ > StickPackageHandler::kMaxFrameBytes) {
-    dropOversizedFrame();
+  if (marker_ == Marker::None || skipping_) {
+    return;
   }
+  // Checked before the bytes are read, so a chunk far over the cap is never parsed.
+  if (frameBytes_ - frameStart_ > StickPackageHandler::kMaxFrameBytes) {
+    dropOversizedFrame();
+    return;
+  }
+  feedBody(bodyStart == npos ? bytes : bytes.substr(bodyStart));
 }
 
-void FrameSplitter::startBody(Marker marker) {
+void FrameSplitter::startBody(Marker marker, std::size_t bodyStart) {
   marker_ = marker;
+  frameStart_ = bodyStart - kLan.size(); // both markers are three bytes
+  skipping_ = false;
   failure_ = Failure::None;
   heldUtf8Size_ = 0;
   // The objects are built in the default storage: each is then a plain value the caller may keep,
@@ -260,10 +281,6 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
     }
     return;
   }
-  if (size > StickPackageHandler::kMaxFrameBytes) {
-    dropOversizedFrame();
-    return;
-  }
   // A complete object is taken before its "###" arrives.
   if (failure_ == Failure::None && pendingHashes_ == 0 && heldUtf8Size_ == 0 && parser_.done()) {
     take(out);
@@ -284,10 +301,19 @@ void FrameSplitter::take(std::vector<boost::json::object> &out) {
   }
 }
 
+void FrameSplitter::logOversizedFrame() {
+  // The piece up to the byte that took its frame over the cap, wherever the chunks end.
+  logFrame({}, kDropLine, frameStart_ + StickPackageHandler::kMaxFrameBytes + 1);
+}
+
 void FrameSplitter::dropOversizedFrame() {
-  logFrame({}, kDropLine, frameBytes_ + pendingHashes_);
-  clearFrame();
+  logOversizedFrame();
+  // The marker, the counts, the echo and the held "#" stay: the piece goes on up to its "###".
   skipping_ = true;
+  failure_ = Failure::None;
+  error_ = {};
+  heldUtf8Size_ = 0;
+  parser_.reset();
 }
 
 void FrameSplitter::logRetry() {
@@ -325,6 +351,7 @@ void FrameSplitter::logFrame(std::string_view lineBefore, std::string_view prefi
 
 void FrameSplitter::clearFrame() noexcept {
   frameBytes_ = 0;
+  frameStart_ = 0;
   echo_.clear();
   wanRun_ = 0;
   lanRun_ = 0;

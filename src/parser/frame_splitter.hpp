@@ -7,7 +7,8 @@
 // small chunks costs time in proportion to the chunks. Only what the rules need is kept besides:
 // the first bytes of the frame for the log lines, its length, the trailing runs of marker
 // characters, up to two "#" that may begin a "###", and up to three bytes of a UTF-8 sequence cut
-// between chunks.
+// between chunks. The cap counts the frame from its marker on, without the held "#": the bytes a
+// plain splitter would carry, so that it holds alike wherever the chunks end.
 
 #include "kit/log_format.hpp"
 
@@ -32,7 +33,8 @@ public:
   // Appends the objects that the chunk completes to `out`.
   void split(std::string_view chunk, std::vector<boost::json::object> &out);
 
-  // Bytes of the stream carried over to the next split: never more than the frame cap.
+  // Bytes of the frame carried over to the next split, from its marker on and without the held
+  // "#": never more than the frame cap.
   std::size_t carriedBytes() const noexcept;
 
   // Forgets the carried text.
@@ -43,12 +45,14 @@ private:
   enum class Failure { None, Json, NotObject };
 
   void appendToFrame(std::string_view bytes);
-  void startBody(Marker marker);
+  // `bodyStart`: the offset in the piece just behind the marker.
+  void startBody(Marker marker, std::size_t bodyStart);
   void feedBody(std::string_view bytes);
   void writeBody(std::string_view text);
   void endFrame(std::vector<boost::json::object> &out);
   void endSplit(std::vector<boost::json::object> &out);
   void take(std::vector<boost::json::object> &out);
+  void logOversizedFrame();
   void dropOversizedFrame();
   void logRetry();
   // `lineBefore` (if any), then the logger line `prefix` and the frame's first `size` bytes.
@@ -60,7 +64,8 @@ private:
   boost::json::stream_parser parser_;
 
   // The open frame.
-  std::size_t frameBytes_ = 0;    // raw bytes, up to and excluding pendingHashes_
+  std::size_t frameBytes_ = 0;    // raw bytes of the piece, up to and excluding pendingHashes_
+  std::size_t frameStart_ = 0;    // where its marker begins in the piece
   std::string echo_;              // its first kEchoBytes raw bytes
   std::size_t wanRun_ = 0;        // "$" at its end
   std::size_t lanRun_ = 0;        // "@" at its end
@@ -70,7 +75,8 @@ private:
   boost::json::error_code error_;
   std::array<char, 4> heldUtf8_{}; // a sequence cut at the end of the last bytes fed
   std::size_t heldUtf8Size_ = 0;
-  bool skipping_ = false; // the frame outgrew the cap and is dropped up to its "###"
+  // The frame outgrew the cap and is dropped up to its "###", or, behind "$$$", up to an "@@@".
+  bool skipping_ = false;
 
   // Buffers of the log lines, kept between lines.
   std::string lines_;

@@ -1,6 +1,7 @@
 #include <vaxo/parser/stick_package_handler.hpp>
 
 #include "kit/exception_line.hpp"
+#include "kit/log_format.hpp"
 #include "kit/utf8.hpp"
 #include "parser/frame_splitter.hpp"
 #include "support/captured_lines.hpp"
@@ -154,20 +155,106 @@ std::vector<boost::json::object> expectedObjects() {
           boost::json::parse(R"({"sn":"A1","seq":3,"mom_son":{"rlyStatus":"5"}})").as_object()};
 }
 
-std::vector<boost::json::object> splitAt(const std::vector<std::size_t> &cuts) {
+std::vector<boost::json::object> splitInChunks(std::string_view stream,
+                                               const std::vector<std::size_t> &cuts) {
   StickPackageHandler handler;
   std::vector<boost::json::object> all;
   std::size_t from = 0;
   for (const auto cut : cuts) {
-    for (auto &object : handler.split(std::string_view(kStream).substr(from, cut - from))) {
+    for (auto &object : handler.split(stream.substr(from, cut - from))) {
       all.push_back(std::move(object));
     }
     from = cut;
   }
-  for (auto &object : handler.split(std::string_view(kStream).substr(from))) {
+  for (auto &object : handler.split(stream.substr(from))) {
     all.push_back(std::move(object));
   }
   return all;
+}
+
+std::vector<boost::json::object> splitAt(const std::vector<std::size_t> &cuts) {
+  return splitInChunks(kStream, cuts);
+}
+
+constexpr std::size_t kCap = StickPackageHandler::kMaxFrameBytes;
+
+// A frame of `bytes` bytes from its marker to its object's end (the "###" not included).
+std::string frameOf(std::size_t bytes, char marker = '$') {
+  return std::string(3, marker) + R"({"a":")" + std::string(bytes - 11, 'x') + R"("})";
+}
+
+// A stream of frames at, around and past the cap, the objects it holds, and plans of where to cut
+// it: right around each frame's cap, in and around its "###" (0, 1 or 2 "#" held back), inside its
+// markers. Plan p cuts every part at that part's p-th place; the last plan cuts at all of them.
+struct CapStream {
+  std::string bytes;
+  std::vector<boost::json::object> objects;
+  std::vector<std::vector<std::size_t>> plans;
+};
+
+CapStream capStream() {
+  CapStream stream;
+  std::vector<std::vector<std::size_t>> places; // per part
+  const auto add = [&](std::string part, std::vector<std::string> objects,
+                       std::vector<std::size_t> at) {
+    for (auto &offset : at) {
+      offset += stream.bytes.size();
+    }
+    places.push_back(std::move(at));
+    stream.bytes += part;
+    for (const auto &object : objects) {
+      stream.objects.push_back(boost::json::parse(object).as_object());
+    }
+  };
+  const std::string small = R"($$${"b":1}###)";
+  for (std::size_t n = kCap - 2; n <= kCap + 2; ++n) {
+    const std::string frame = frameOf(n);
+    std::vector<std::string> objects = {R"({"b":1})"};
+    if (n <= kCap) {
+      objects.insert(objects.begin(), frame.substr(3));
+    }
+    add(frame + "###" + small, objects,
+        {n, n + 1, n + 2, n + 3, kCap, kCap + 1, kCap + 2, 1, 2, n + 4, kCap - 1});
+  }
+  add(frameOf(kCap, '@') + "###", {frameOf(kCap).substr(3)}, {kCap, kCap + 1, kCap + 2, 2});
+  // "#" held back that are text of the frame after all, taking it over the cap.
+  add(frameOf(kCap - 1) + "##x###" + small, {R"({"b":1})"}, {kCap, kCap + 1, kCap + 2, kCap + 3});
+  // Text before the marker, and a chunk ending inside the marker behind it.
+  add(std::string(kCap + 1, 'j') + "$$" + R"(${"b":2}###)", {R"({"b":2})"},
+      {kCap + 2, kCap + 3, kCap + 1, kCap, kCap + 4});
+  add(std::string(kCap + 5, 'j') + frameOf(kCap) + "###", {frameOf(kCap).substr(3)},
+      {kCap + 5, kCap + 6, kCap + 4, 2 * kCap + 5, 2 * kCap + 6, 2 * kCap + 7});
+  // A "$$$" frame whose "@@@" comes just at the cap, just over it and far behind it.
+  for (const std::size_t at : {kCap - 3, kCap - 2, kCap + 40}) {
+    add(R"($$${"x":")" + std::string(at - 9, 'x') + R"(@@@{"c":1}###)", {R"({"c":1})"},
+        {at, at + 1, at + 2, at + 3, kCap, kCap + 1, at + 10, at + 11});
+  }
+  // An "@@@" frame over the cap, with markers inside it, behind the start of a "$$$" frame.
+  add(R"($$${"y":@@@{"a":")" + std::string(kCap, 'x') + R"($$$@@@{}"}###)" + small, {R"({"b":1})"},
+      {8, 9, 10, 11, kCap + 8, kCap + 9, kCap + 18, kCap + 21});
+  add(small, {R"({"b":1})"}, {});
+
+  std::size_t count = 0;
+  for (const auto &at : places) {
+    count = std::max(count, at.size());
+  }
+  for (std::size_t p = 0; p < count; ++p) {
+    std::vector<std::size_t> plan;
+    for (const auto &at : places) {
+      if (!at.empty()) {
+        plan.push_back(at[p % at.size()]);
+      }
+    }
+    std::sort(plan.begin(), plan.end());
+    stream.plans.push_back(std::move(plan));
+  }
+  std::vector<std::size_t> all;
+  for (const auto &at : places) {
+    all.insert(all.end(), at.begin(), at.end());
+  }
+  std::sort(all.begin(), all.end());
+  stream.plans.push_back(std::move(all));
+  return stream;
 }
 
 TEST(StickPackageHandler, SameObjectsHoweverTheStreamIsCut) {
@@ -191,6 +278,20 @@ TEST(StickPackageHandler, SameObjectsHoweverTheStreamIsCut) {
   std::iota(everyByte.begin(), everyByte.end(), std::size_t{0});
   EXPECT_EQ(splitAt(everyByte), expected);
   testing::internal::GetCapturedStdout();
+
+  const CapStream capped = capStream();
+  std::vector<std::vector<boost::json::object>> results;
+  testing::internal::CaptureStdout();
+  results.push_back(splitInChunks(capped.bytes, {}));
+  for (const auto &plan : capped.plans) {
+    results.push_back(splitInChunks(capped.bytes, plan));
+  }
+  testing::internal::GetCapturedStdout();
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "whole" : "plan " + std::to_string(i - 1));
+    EXPECT_EQ(results[i].size(), capped.objects.size());
+    EXPECT_TRUE(results[i] == capped.objects);
+  }
 }
 
 TEST(StickPackageHandler, RepairsUtf8AlikeWhereverTheChunksAreCut) {
@@ -216,6 +317,12 @@ TEST(StickPackageHandler, RepairsUtf8AlikeWhereverTheChunksAreCut) {
 // The rules written the plain way: the carried text kept whole, cut and read again on every
 // split. The handler must give the same objects and the same drop and retry lines for any bytes
 // cut anywhere (the exception lines before the retry lines may name other errors).
+//
+// The cap, written the same plain way: a frame runs from its marker to the end of the piece,
+// without the "#" held back at the end of the last piece. A "$$$" frame with an "@@@" behind it
+// runs to the end of that "@@@", and the "@@@" starts a frame of its own. A frame over the cap
+// gets a drop line showing the piece up to its first byte over the cap, once, however often its
+// piece is carried over; the piece then yields nothing.
 class PlainSplitter {
 public:
   std::vector<boost::json::object> split(std::string_view chunk, std::vector<std::string> &lines) {
@@ -230,18 +337,17 @@ public:
       from = cut + 3;
     }
     std::string next;
+    std::size_t nextDrops = 0;
     std::vector<boost::json::object> objects;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const std::string &piece = pieces[i];
       const bool last = i + 1 == pieces.size();
-      auto marker = piece.find("@@@");
-      if (marker == std::string::npos) {
-        marker = piece.find("$$$");
-      }
+      const auto lan = piece.find("@@@");
+      const auto wan = piece.find("$$$");
       if (piece.empty()) {
         continue;
       }
-      if (marker == std::string::npos) {
+      if (lan == std::string::npos && wan == std::string::npos) {
         if (last) {
           std::size_t keep = 0;
           for (const char *prefix : {"$$", "@@", "$", "@"}) {
@@ -250,10 +356,36 @@ public:
             }
           }
           if (piece.size() > keep) {
-            lines.push_back(drop(detail::textFromBytes(piece.substr(0, piece.size() - keep))));
+            lines.push_back(kDrop + detail::LogFormat::echo(
+                                        std::string_view(piece).substr(0, piece.size() - keep)));
           }
           next = piece.substr(piece.size() - keep);
         }
+        continue;
+      }
+      // A piece before a "###" never ends in "#".
+      const std::size_t counted = piece.find_last_not_of('#') + 1;
+      std::vector<std::size_t> overCap;
+      if (wan < lan) {
+        const std::size_t end = lan == std::string::npos ? counted : lan + 3;
+        if (end - wan > kCap) {
+          overCap.push_back(wan + kCap + 1);
+        }
+      }
+      const std::size_t marker = lan != std::string::npos ? lan : wan;
+      const bool dropped = counted - marker > kCap;
+      if (dropped && lan != std::string::npos) {
+        overCap.push_back(lan + kCap + 1);
+      }
+      for (std::size_t k = i == 0 ? drops_ : 0; k < overCap.size(); ++k) {
+        lines.push_back(kDrop +
+                        detail::LogFormat::echo(std::string_view(piece).substr(0, overCap[k])));
+      }
+      if (last) {
+        nextDrops = overCap.size();
+      }
+      if (dropped) {
+        next = last ? piece : next;
         continue;
       }
       boost::system::error_code ec;
@@ -261,17 +393,56 @@ public:
       if (!ec && value.is_object()) {
         objects.push_back(std::move(value.as_object()));
       } else {
-        lines.push_back(retry(detail::textFromBytes(piece)));
+        lines.push_back(kRetry + detail::LogFormat::echo(piece));
         next = last ? piece : next;
       }
     }
     buffer_ = next;
+    drops_ = nextDrops;
     return objects;
   }
 
 private:
   std::string buffer_;
+  std::size_t drops_ = 0; // drop lines already written for the carried piece
 };
+
+// Splits `stream` into the chunks that end at `ends` (ascending; a repeated end makes an empty
+// chunk) and the rest, with the handler and with the plain rules, and compares.
+void expectSameAsPlainRules(std::string_view stream, const std::vector<std::size_t> &ends) {
+  StickPackageHandler handler;
+  PlainSplitter plain;
+  std::vector<std::string> plainLines;
+  std::vector<std::vector<boost::json::object>> got;
+  std::vector<std::vector<boost::json::object>> expected;
+  testing::internal::CaptureStdout();
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= ends.size(); ++i) {
+    const std::size_t to = i < ends.size() ? ends[i] : stream.size();
+    const auto chunk = stream.substr(from, to - from);
+    got.push_back(handler.split(chunk));
+    expected.push_back(plain.split(chunk, plainLines));
+    from = to;
+  }
+  std::vector<std::string> lines;
+  std::size_t exceptionLines = 0;
+  for (auto &line : test::capturedLines(testing::internal::GetCapturedStdout())) {
+    if (line.starts_with("RecPackageHandler")) {
+      lines.push_back(std::move(line));
+    } else {
+      ++exceptionLines;
+    }
+  }
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE("split " + std::to_string(i));
+    EXPECT_EQ(got[i], expected[i]);
+  }
+  EXPECT_EQ(lines, plainLines);
+  EXPECT_EQ(exceptionLines, static_cast<std::size_t>(
+                                std::count_if(lines.begin(), lines.end(), [](const std::string &l) {
+                                  return l.starts_with(kRetry);
+                                })));
+}
 
 TEST(StickPackageHandler, AgreesWithThePlainRulesOnAnyBytes) {
   // Markers, suffixes, JSON punctuation and bytes of UTF-8 sequences, whole and broken.
@@ -305,30 +476,21 @@ TEST(StickPackageHandler, AgreesWithThePlainRulesOnAnyBytes) {
       stream += atoms[std::uniform_int_distribution<std::size_t>(0, atoms.size() - 1)(random)];
     }
     SCOPED_TRACE(testing::PrintToString(stream));
-    StickPackageHandler handler;
-    PlainSplitter plain;
-    std::vector<std::string> plainLines;
-    testing::internal::CaptureStdout();
+    std::vector<std::size_t> ends;
     for (std::size_t from = 0; from < stream.size();) {
       const auto length = std::uniform_int_distribution<std::size_t>(0, 6)(random);
-      const auto chunk = std::string_view(stream).substr(from, length); // empty ones too
-      ASSERT_EQ(handler.split(chunk), plain.split(chunk, plainLines));
-      from += chunk.size();
+      from = std::min(stream.size(), from + length); // empty chunks too
+      ends.push_back(from);
     }
-    ASSERT_EQ(handler.split(""), plain.split("", plainLines));
-    std::vector<std::string> lines;
-    std::size_t exceptionLines = 0;
-    for (auto &line : test::capturedLines(testing::internal::GetCapturedStdout())) {
-      if (line.starts_with("RecPackageHandler")) {
-        lines.push_back(std::move(line));
-      } else {
-        ++exceptionLines;
-      }
+    expectSameAsPlainRules(stream, ends);
+    if (HasFailure()) {
+      return;
     }
-    EXPECT_EQ(lines, plainLines);
-    EXPECT_EQ(exceptionLines, static_cast<std::size_t>(std::count_if(
-                                  lines.begin(), lines.end(),
-                                  [](const std::string &l) { return l.starts_with(kRetry); })));
+  }
+  const CapStream capped = capStream();
+  for (std::size_t p = 0; p < capped.plans.size(); ++p) {
+    SCOPED_TRACE("plan " + std::to_string(p));
+    expectSameAsPlainRules(capped.bytes, capped.plans[p]);
   }
 }
 
@@ -378,9 +540,54 @@ TEST(StickPackageHandler, FrameOverTheCapIsDroppedUpToItsSuffix) {
   EXPECT_EQ(splitter.carriedBytes(), 0u);
   // One retry pair for each of the splits below the cap, then the drop line, then nothing.
   ASSERT_EQ(lines.size(), 2 * 4 + 1);
-  const std::size_t dropped = head.size() + 4 * kChunk;
+  // The line shows the piece up to the first byte over the cap, wherever the chunk ended.
+  const std::size_t dropped = StickPackageHandler::kMaxFrameBytes + 1;
   EXPECT_EQ(lines.back(), drop(head + std::string(1024 - head.size(), 'x') + " [" +
                                std::to_string(dropped - 1024) + " more bytes]"));
+}
+
+TEST(StickPackageHandler, FramesAtTheCapDoNotDependOnTheCuts) {
+  const std::string next = R"($$${"b":1}###)";
+  struct Case {
+    const char *name;
+    std::string stream;
+    std::vector<std::size_t> cuts;
+    std::size_t objects;
+  };
+  const Case cases[] = {
+      // Held-back "#" of the frame's own "###" are not frame bytes.
+      {"one byte below the cap, two # held", frameOf(kCap - 1) + "###" + next, {kCap + 1}, 2},
+      {"at the cap, one # held", frameOf(kCap) + "###" + next, {kCap + 1}, 2},
+      {"at the cap, two # held", frameOf(kCap) + "###" + next, {kCap + 2}, 2},
+      {"one byte over the cap, two # held", frameOf(kCap + 1) + "###" + next, {kCap + 3}, 1},
+      // Text before the marker is never carried.
+      {"junk of the cap's size before a frame", std::string(kCap, 'j') + next, {kCap}, 1},
+      {"junk over the cap before a frame at the cap",
+       std::string(kCap + 7, 'j') + frameOf(kCap) + "###",
+       {kCap + 7, kCap + 8},
+       1},
+      // "@@@" anywhere in a piece starts its body, however long the "$$$" frame before it was.
+      {"@@@ behind an oversized $$$ frame",
+       R"($$${"x":")" + std::string(2 * kCap, 'x') + R"(@@@{"c":1}###)" + next,
+       {kCap, kCap + 1, 2 * kCap + 8, 2 * kCap + 10},
+       2},
+  };
+  const auto quietly = [](std::string_view stream, const std::vector<std::size_t> &cuts) {
+    testing::internal::CaptureStdout(); // the lines differ with the cut
+    auto objects = splitInChunks(stream, cuts);
+    testing::internal::GetCapturedStdout();
+    return objects;
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto whole = quietly(c.stream, {});
+    EXPECT_EQ(whole.size(), c.objects);
+    for (const auto cut : c.cuts) {
+      SCOPED_TRACE(cut);
+      EXPECT_EQ(quietly(c.stream, {cut}).size(), c.objects);
+    }
+    EXPECT_EQ(quietly(c.stream, c.cuts), whole);
+  }
 }
 
 TEST(StickPackageHandler, SplitsOfTwoThreadsDoNotMix) {

@@ -29,7 +29,12 @@ class FrameSplitter;
 // - "###" inside a JSON string ends the frame there;
 // - ill-formed UTF-8 in a frame becomes U+FFFD before the frame is read;
 // - a frame longer than kMaxFrameBytes is dropped with a log line, so a stream that never ends a
-//   frame cannot grow memory without bound.
+//   frame cannot grow memory without bound. The frame is what would be carried over: its marker
+//   and the text behind it, up to its "###". Text before the marker and "#" held back at the end
+//   of a chunk (they may begin the "###") do not count, so where the chunks end never changes
+//   which frames are kept. A "$$$" frame dropped this way still gives way to an "@@@" behind it,
+//   whose frame counts from the "@@@"; the drop line shows the piece up to the first byte over
+//   the cap.
 //
 // Log lines echo at most the first 1 KiB of a frame and then the count of bytes left out.
 class StickPackageHandler {
