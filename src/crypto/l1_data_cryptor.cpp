@@ -4,6 +4,7 @@
 #include <vaxo/crypto/rc4_encoder.hpp>
 #include <vaxo/kit/record_json.hpp>
 #include <vaxo/protocol/cmd.hpp>
+#include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
 
 #include "crypto/base64_internal.hpp"

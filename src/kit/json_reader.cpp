@@ -211,14 +211,13 @@ const boost::json::object &decodeJsonObject(const boost::json::value &value, con
   return *object;
 }
 
-const boost::json::array *JsonReader::array(const boost::json::object &object, ProtocolKey key,
+const boost::json::array *JsonReader::array(const boost::json::object &object, std::string_view key,
                                             JsonNull null) {
-  const std::string_view text = raw(key);
-  const auto *value = object.if_contains(text);
+  const auto *value = object.if_contains(key);
   if (value == nullptr || (null == JsonNull::NoValue && value->is_null())) {
     return nullptr;
   }
-  return &decodeJsonArray(*value, JsonPath{text});
+  return &decodeJsonArray(*value, JsonPath{key});
 }
 
 const boost::json::object *JsonReader::object(const boost::json::object &object,

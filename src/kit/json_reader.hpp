@@ -7,8 +7,8 @@
 // value, and a JSON null is no value only when the caller passes JsonNull::NoValue, and an error
 // otherwise (always inside a list).
 
+#include <vaxo/kit/enumeration.hpp>
 #include <vaxo/kit/json_decode.hpp>
-#include <vaxo/protocol/protocol_key.hpp>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -56,6 +56,11 @@ template <class T> struct IsJsonReadable<std::vector<T>> : IsJsonReadable<T> {};
 template <class T>
 concept JsonReadable = IsJsonReadable<T>::value;
 
+// An enumeration of key names, whose raw value is the key's text: the callers' keys are named
+// entries, so none spells a key name as a literal, while the reader knows no area's key table.
+template <class K>
+concept JsonKeyName = VaxoRawEnum<K> && std::convertible_to<EnumRaw<K>, std::string_view>;
+
 struct JsonReader {
   JsonReader() = delete;
 
@@ -69,11 +74,11 @@ struct JsonReader {
     return decode<T>(*value, JsonPath{key});
   }
 
-  // The same under a protocol key, so that no caller spells a key name as a literal.
+  // The same under a named key.
   template <JsonReadable T>
-  static std::optional<T> read(const boost::json::object &object, ProtocolKey key,
+  static std::optional<T> read(const boost::json::object &object, JsonKeyName auto key,
                                JsonNull null = JsonNull::Error) {
-    return read<T>(object, raw(key), null);
+    return read<T>(object, std::string_view(raw(key)), null);
   }
 
   // A value the caller found under `key` itself, read by the same rules (a JSON null is an
@@ -85,8 +90,13 @@ struct JsonReader {
 
   // The array under `key`, or nullptr when the key is absent (or null, where allowed). The
   // pointer refers into `object`. With readElement, a list is read one element at a time.
-  static const boost::json::array *array(const boost::json::object &object, ProtocolKey key,
+  static const boost::json::array *array(const boost::json::object &object, std::string_view key,
                                          JsonNull null = JsonNull::Error);
+
+  static const boost::json::array *array(const boost::json::object &object, JsonKeyName auto key,
+                                         JsonNull null = JsonNull::Error) {
+    return array(object, std::string_view(raw(key)), null);
+  }
 
   // Element `index` of the array found under `key`, read into `out` by the rules of read<T>, its
   // errors naming the element's place. A list element reuses the capacity `out` already has, so
@@ -103,16 +113,16 @@ struct JsonReader {
   static const boost::json::object *object(const boost::json::object &object, std::string_view key,
                                            JsonNull null = JsonNull::Error);
 
-  static const boost::json::object *object(const boost::json::object &object, ProtocolKey key,
+  static const boost::json::object *object(const boost::json::object &object, JsonKeyName auto key,
                                            JsonNull null = JsonNull::Error) {
-    return JsonReader::object(object, raw(key), null);
+    return JsonReader::object(object, std::string_view(raw(key)), null);
   }
 
   // The values under `keys`, read in the order given, or no value as soon as one key is absent;
   // the keys after it are not examined, so their errors are not raised either.
   template <JsonReadable... T, class... Keys>
   requires(sizeof...(T) == sizeof...(Keys) &&
-           (std::same_as<Keys, ProtocolKey> &&
+           (JsonKeyName<Keys> &&
             ...)) static std::optional<std::tuple<T...>> readAll(const boost::json::object &object,
                                                                  Keys... keys) {
     return readAllAt<T...>(object, std::index_sequence_for<T...>{}, keys...);
@@ -128,7 +138,7 @@ private:
   template <class... T, std::size_t... I>
   static std::optional<std::tuple<T...>> readAllAt(const boost::json::object &object,
                                                    std::index_sequence<I...>,
-                                                   std::same_as<ProtocolKey> auto... keys) {
+                                                   JsonKeyName auto... keys) {
     std::tuple<std::optional<T>...> values;
     // The fold stops at the first absent key.
     if (!((std::get<I>(values) = read<T>(object, keys)).has_value() && ...)) {

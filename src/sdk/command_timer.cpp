@@ -8,13 +8,18 @@
 #include "sdk/next_valid_timestamp.hpp"
 
 #include <vaxo/creator/timer_cmd_creator.hpp>
-#include <vaxo/kit/hex_tool_kit.hpp>
 
 namespace vaxo {
 namespace {
 
 using detail::kCommandFactoryID;
 using detail::kCommandVersion;
+
+// The entries the version-2 timer's words hold: user actions 0 to 95 in two words (0 to 31, and
+// 64 bits from 32 on), triggers 0 to 63 in one each. A list longer than that gives the same
+// words, so it is never built.
+constexpr std::int64_t kActionsCarried = 96;
+constexpr std::int64_t kTriggersCarried = 64;
 
 // A one-shot timer (no day) whose time has passed would never fire.
 std::int64_t oneShotAdjusted(std::int64_t timestamp, const WeekMask &weekMaskFromUserTimezone) {
@@ -54,8 +59,8 @@ std::string Command::TimerCmd::addTimerV2Cmd(
     std::string_view sn, const std::vector<std::int32_t> &userActionIndexList,
     const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList,
     std::int64_t timestamp, bool enable, const WeekMask &weekMaskFromUserTimezone) {
-  const auto conditions = detail::conditionMasks(detectableApplianceStatusList);
-  return TimerCmdCreator::addTimerV2(sn, HexToolKit::indexListToBoolList(userActionIndexList),
+  const auto conditions = detail::conditionMasks(detectableApplianceStatusList, kTriggersCarried);
+  return TimerCmdCreator::addTimerV2(sn, detail::maskBelow(userActionIndexList, kActionsCarried),
                                      conditions.triggerStatus, conditions.triggerMask, enable,
                                      oneShotAdjusted(timestamp, weekMaskFromUserTimezone),
                                      weekMaskFromUserTimezone, kCommandFactoryID, kCommandVersion);
@@ -66,9 +71,9 @@ std::string Command::TimerCmd::modifyTimerV2Cmd(
     const std::vector<std::int32_t> &userActionIndexList,
     const std::vector<DetectableApplianceStatus> &detectableApplianceStatusList,
     std::int64_t timestamp, bool enable, const WeekMask &weekMaskFromUserTimezone) {
-  const auto conditions = detail::conditionMasks(detectableApplianceStatusList);
+  const auto conditions = detail::conditionMasks(detectableApplianceStatusList, kTriggersCarried);
   return TimerCmdCreator::modifyTimerV2(
-      sn, timerIndex, HexToolKit::indexListToBoolList(userActionIndexList),
+      sn, timerIndex, detail::maskBelow(userActionIndexList, kActionsCarried),
       conditions.triggerStatus, conditions.triggerMask, enable,
       oneShotAdjusted(timestamp, weekMaskFromUserTimezone), weekMaskFromUserTimezone,
       kCommandFactoryID, kCommandVersion);

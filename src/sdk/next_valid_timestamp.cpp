@@ -3,6 +3,8 @@
 #include "kit/local_time.hpp"
 
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <tuple>
 
 namespace vaxo::detail {
@@ -14,12 +16,23 @@ struct LocalMoment {
 };
 
 std::optional<LocalMoment> localMomentOf(std::int64_t epochMillis) {
-  const std::int64_t seconds = LocalTime::epochSecondsOfMillis(epochMillis);
-  const auto fields = LocalTime::localAt(seconds);
+  const auto fields = LocalTime::localAt(LocalTime::epochSecondsOfMillis(epochMillis));
   if (!fields) {
     return std::nullopt;
   }
-  return LocalMoment{*fields, epochMillis - seconds * 1000};
+  // From the remainder rather than as epochMillis - seconds * 1000, whose product overflows for
+  // the first 808 milliseconds of the range.
+  const std::int64_t remainder = epochMillis % 1000;
+  return LocalMoment{*fields, remainder < 0 ? remainder + 1000 : remainder};
+}
+
+// Epoch seconds in milliseconds, or no value beyond the range.
+std::optional<std::int64_t> millisOfSeconds(std::int64_t epochSeconds) {
+  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 1000;
+  if (epochSeconds > limit || epochSeconds < -limit) {
+    return std::nullopt;
+  }
+  return epochSeconds * 1000;
 }
 
 // Local dates and times compare field by field, not as instants: in an overlap the second pass
@@ -49,8 +62,13 @@ std::int64_t calculateNextValidTimestamp(std::int64_t timestamp, std::int64_t no
   }
   // The first pass of an overlap can lie before now (the clock is already in the second pass of
   // the same hour); a one-shot timer in the past would never fire, so the second pass is taken.
-  const std::int64_t earlier = instants->earlier * 1000;
-  return earlier > nowMillis ? earlier : instants->later * 1000;
+  // Near the end of the range the next occurrence may lie beyond it: the time then stays.
+  const auto earlier = millisOfSeconds(instants->earlier);
+  if (earlier && *earlier > nowMillis) {
+    return *earlier;
+  }
+  const auto later = millisOfSeconds(instants->later);
+  return later ? *later : timestamp;
 }
 
 std::int64_t calculateNextValidTimestamp(std::int64_t timestamp) {

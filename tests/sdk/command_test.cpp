@@ -18,10 +18,17 @@
 #include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -620,6 +627,158 @@ TEST(Command, VersionTwoTimersMakeTheirMasksFromTheIndexLists) {
                                  kFirm, kV2);
        }},
   });
+}
+
+// The eight numbers of a version-2 timer command.
+std::vector<std::int64_t> timerParaOf(const std::string &framed) {
+  const boost::json::value command = boost::json::parse(test::commandJson(framed, kV2));
+  std::vector<std::int64_t> numbers;
+  for (const boost::json::value &number : command.at("timerPara").as_array()) {
+    numbers.push_back(number.as_int64());
+  }
+  return numbers;
+}
+
+// The words hold user actions 0 to 95 (31 and below in the low one) and triggers 0 to 63; an
+// index past them sets no bit, and in particular does not disturb the bits of the others.
+TEST(Command, VersionTwoTimerWordsAtEveryIndex) {
+  using T = TimerCmdCreator;
+  constexpr std::int64_t kBit63 = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::vector<std::int32_t> actions;
+    std::vector<DetectableApplianceStatus> conditions;
+    std::int64_t actionsLow, actionsHigh, triggerStatus, triggerMask;
+    // The same words from the builder, with the entries the words carry.
+    std::vector<bool> actionList, statusList, triggerList;
+  };
+  const auto one = [](std::int32_t index) {
+    return std::vector<DetectableApplianceStatus>{{index, true}};
+  };
+  const Case cases[] = {
+      {{0}, one(0), 1, 0, 1, 1, boolsAt(4, {0}), boolsAt(4, {0}), boolsAt(4, {0})},
+      {{31},
+       one(31),
+       std::int64_t{1} << 31,
+       0,
+       std::int64_t{1} << 31,
+       std::int64_t{1} << 31,
+       boolsAt(32, {31}),
+       boolsAt(32, {31}),
+       boolsAt(32, {31})},
+      {{32},
+       one(32),
+       0,
+       1,
+       std::int64_t{1} << 32,
+       std::int64_t{1} << 32,
+       boolsAt(36, {32}),
+       boolsAt(36, {32}),
+       boolsAt(36, {32})},
+      {{63},
+       one(63),
+       0,
+       std::int64_t{1} << 31,
+       kBit63,
+       kBit63,
+       boolsAt(64, {63}),
+       boolsAt(64, {63}),
+       boolsAt(64, {63})},
+      {{64}, one(64), 0, std::int64_t{1} << 32, 0, 0, boolsAt(68, {64}), {}, {}},
+      {{95}, one(95), 0, kBit63, 0, 0, boolsAt(96, {95}), {}, {}},
+      {{96}, one(96), 0, 0, 0, 0, {}, {}, {}},
+      {{kFar}, one(kFar), 0, 0, 0, 0, {}, {}, {}},
+      {{kFar, 40, 3},
+       {{5, true}, {kFar, true}, {70, false}, {kFar, false}},
+       8,
+       std::int64_t{1} << 8,
+       32,
+       32,
+       boolsAt(44, {3, 40}),
+       boolsAt(8, {5}),
+       boolsAt(8, {5})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.actions));
+    const std::string added =
+        C::TimerCmd::addTimerV2Cmd(kSn, c.actions, c.conditions, kLongAgo, true, mondays());
+    const std::string modified =
+        C::TimerCmd::modifyTimerV2Cmd(kSn, 7, c.actions, c.conditions, kLongAgo, false, mondays());
+    for (const std::string *command : {&added, &modified}) {
+      const std::vector<std::int64_t> numbers = timerParaOf(*command);
+      ASSERT_EQ(numbers.size(), 8u);
+      EXPECT_EQ(numbers[4], c.actionsLow);
+      EXPECT_EQ(numbers[5], c.actionsHigh);
+      EXPECT_EQ(numbers[6], c.triggerStatus);
+      EXPECT_EQ(numbers[7], c.triggerMask);
+    }
+    expectSameCommand(added, T::addTimerV2(kSn, c.actionList, c.statusList, c.triggerList, true,
+                                           kLongAgo, mondays(), kFirm, kV2));
+    expectSameCommand(modified, T::modifyTimerV2(kSn, 7, c.actionList, c.statusList, c.triggerList,
+                                                 false, kLongAgo, mondays(), kFirm, kV2));
+  }
+}
+
+#if defined(__linux__)
+// The peak resident size of this process (VmHWM), in kB.
+std::optional<long> peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      long kb = 0;
+      return status >> kb ? std::optional<long>(kb) : std::nullopt;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return std::nullopt;
+}
+
+// How far `run` raises the peak resident size, in a child process, whose peak starts at what the
+// test program holds now rather than at the most it has ever held; -1 when it cannot be read.
+long peakGrowthKbInChild(const std::function<void()> &run) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    return -1;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const auto before = peakResidentKb();
+    run();
+    const auto after = peakResidentKb();
+    const long growth = before && after ? *after - *before : -1;
+    const bool written = write(fds[1], &growth, sizeof growth) == sizeof growth;
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  long growth = -1;
+  if (child < 0 || read(fds[0], &growth, sizeof growth) != sizeof growth) {
+    growth = -1;
+  }
+  close(fds[0]);
+  int status = 0;
+  if (child > 0) {
+    waitpid(child, &status, 0);
+  }
+  return growth;
+}
+#endif
+
+// A command of some 200 bytes: the index must not cost a list as long as the index.
+TEST(Command, VersionTwoTimerWithTheHighestIndexStaysSmall) {
+#if defined(__linux__)
+  constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
+  const WeekMask none;
+  const long growthKb = peakGrowthKbInChild([&] {
+    C::TimerCmd::addTimerV2Cmd(kSn, {kFar}, {{kFar, true}}, kLongAgo, true, none);
+    C::TimerCmd::modifyTimerV2Cmd(kSn, 1, {kFar}, {{kFar, false}}, kLongAgo, true, none);
+  });
+  ASSERT_GE(growthKb, 0) << "no peak resident size";
+  EXPECT_LT(growthKb, 16 * 1024);
+#else
+  GTEST_SKIP() << "the peak resident size is read from /proc";
+#endif
 }
 
 TEST(Command, VersionTwoTimersMoveAPastOneShotTime) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 
 namespace vaxo {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 using detail::calculateNextValidTimestamp;
 
 constexpr const char *kCet = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
 
 struct Wall {
   int year, month, day, hour, minute, second, millis;
@@ -118,6 +121,19 @@ TEST(NextValidTimestamp, TomorrowIsTheNextCalendarDayAcrossAnOffsetChange) {
       // 26 October 02:40 CEST, now 27 October 02:10 in the second pass (CET, 01:10 UTC): today
       // 02:40 in the first pass (00:40 UTC) has gone by, so the second pass (01:40 UTC).
       {"inside the overlap", 1'729'903'200'000, 1'729'991'400'000, 1'729'993'200'000},
+      // The ends of the range, in whole hours of offset, so the minutes are those of UTC. The
+      // earliest instant is 16:47:04.192 UTC; a millisecond later the minute has come, so the
+      // next day at 16:47:00.
+      {"the earliest instant, passed", kEarliest, kEarliest + 1, kEarliest + 86'395'808},
+      // Its second ends 807 ms later.
+      {"the last millisecond of the earliest second, ahead", kEarliest + 807, kEarliest,
+       kEarliest + 807},
+      // Now is the latest instant (07:12:55.807 UTC): 08:30 today or tomorrow lies beyond it,
+      // so there is no later time to move to.
+      {"passed at the latest instant", 1'711'697'415'000, kLatest, 1'711'697'415'000},
+      {"the latest instant, ahead", kLatest, 1'711'785'600'000, kLatest},
+      // 1 January 1970 00:59:59.999 CET, now 01:00 CET: 2 January 00:59 CET.
+      {"a millisecond before 1970, passed", -1, 0, 86'340'000},
   };
   test::TimeZoneGuard guard(kCet);
   for (const Case &c : cases) {
