@@ -74,12 +74,20 @@ std::atomic<long> callbacksRun{0};
 
 // Registered before the library makes any static of its own, so it runs after their
 // destructors: the worker, still parsing, must go on past them before the process ends, and a
-// sanitizer must have the time to finish its report.
+// sanitizer must have the time to finish its report. A worker that had run out of work before
+// exit would prove nothing, so that fails too.
 void letTheWorkerRunPastTheDestructors() {
+  constexpr long kPast = 200;
   const long before = callbacksRun.load();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (callbacksRun.load() < before + 200 && std::chrono::steady_clock::now() < deadline) {
+  while (callbacksRun.load() < before + kPast && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const long past = callbacksRun.load() - before;
+  std::printf("the worker ran %ld callbacks after the static destructors\n", past);
+  std::fflush(stdout);
+  if (past < kPast) {
+    std::_Exit(EXIT_FAILURE);
   }
 }
 
