@@ -39,14 +39,16 @@ bool isPrintableAscii(std::string_view text) {
 
 // The installed set is immutable once published; readers copy the pointer under the lock and
 // read the value outside it, so a concurrent configureSecrets never tears a value.
-std::mutex &storeMutex() {
-  static std::mutex m;
-  return m;
-}
+struct Store {
+  std::mutex mutex;
+  std::shared_ptr<const SecretSettings> settings;
+};
 
-std::shared_ptr<const SecretSettings> &storeSlot() {
-  static std::shared_ptr<const SecretSettings> slot;
-  return slot;
+// Never destroyed: the background worker is never joined, and may still be opening envelopes
+// while the process exits and runs the static destructors.
+Store &store() {
+  static auto *const instance = new Store();
+  return *instance;
 }
 
 } // namespace
@@ -67,8 +69,9 @@ void configureSecrets(const SecretSettings &settings) {
   }
   std::shared_ptr<const SecretSettings> fresh = std::make_shared<const SecretSettings>(settings);
   {
-    const std::lock_guard lock(storeMutex());
-    storeSlot().swap(fresh);
+    Store &current = store();
+    const std::lock_guard lock(current.mutex);
+    current.settings.swap(fresh);
   }
   // `fresh` now holds the previous set, released outside the lock.
 }
@@ -76,8 +79,9 @@ void configureSecrets(const SecretSettings &settings) {
 namespace detail {
 
 SecretSnapshot SecretSnapshot::current() {
-  const std::lock_guard lock(storeMutex());
-  return SecretSnapshot(storeSlot());
+  Store &current = store();
+  const std::lock_guard lock(current.mutex);
+  return SecretSnapshot(current.settings);
 }
 
 std::string_view SecretSnapshot::require(std::size_t field) const {

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -63,17 +64,21 @@ class MainQueue {
 
 public:
   void post(Task task) {
-    Task caught = [task = std::move(task)] { runCaught(task); };
+    // The task itself is shared, so that the dispatcher is handed a copy that copies none of
+    // the task's captures, and the task is still here when the dispatcher raises.
+    Task caught = [held = std::make_shared<const Task>(std::move(task))] { runCaught(*held); };
     const std::lock_guard dispatching(dispatchMutex_);
+    std::deque<Task> due;
     {
       const std::lock_guard lock(mutex_);
+      waiting_.push_back(std::move(caught));
       if (!dispatcher_) {
-        waiting_.push_back(std::move(caught));
         return;
       }
+      // Tasks the dispatcher refused before go first.
+      due.swap(waiting_);
     }
-    // Set once and never changed, and only ever read under dispatchMutex_ from here on.
-    dispatcher_(std::move(caught));
+    handOver(due);
   }
 
   void install(Dispatcher dispatcher) {
@@ -91,15 +96,16 @@ public:
       dispatcher_ = std::move(dispatcher);
       pending.swap(waiting_);
     }
-    for (auto &task : pending) {
-      dispatcher_(std::move(task));
-    }
+    handOver(pending);
   }
 
   std::size_t drain() {
     std::deque<Task> batch;
     {
       const std::lock_guard lock(mutex_);
+      if (dispatcher_) {
+        return 0; // what waits now is the dispatcher's, refused by it and due to it again
+      }
       batch.swap(waiting_);
     }
     for (const auto &task : batch) {
@@ -120,9 +126,26 @@ private:
     }
   }
 
+  // Hands the tasks to the dispatcher in order, under dispatchMutex_. When it raises, the task it
+  // raised for and all behind it go back to the default queue, which only a post holding
+  // dispatchMutex_ fills, so it is empty; the next post hands them over again.
+  void handOver(std::deque<Task> &due) {
+    while (!due.empty()) {
+      try {
+        dispatcher_(due.front());
+      } catch (...) {
+        const std::lock_guard lock(mutex_);
+        waiting_.swap(due);
+        throw;
+      }
+      due.pop_front();
+    }
+  }
+
   std::mutex dispatchMutex_; // held while the dispatcher is called, so tasks keep their order
   std::mutex mutex_;         // guards dispatcher_ and waiting_
   Dispatcher dispatcher_;
+  // Before a dispatcher is installed, the default queue; after, the tasks it refused.
   std::deque<Task> waiting_;
 };
 

@@ -32,15 +32,23 @@ struct MainThreadQueue {
   // Hands the task to the installed dispatcher, or keeps it in the default queue until one is
   // installed or the queue is drained. Calls into the dispatcher are serialised, so tasks
   // reach it in posting order.
+  //
+  // A dispatcher that raises is taken not to have kept the task: that task and the ones behind
+  // it stay in the default queue, in order, and go to the dispatcher again ahead of the next
+  // task posted (drain() does not run them). The exception leaves the call that was handing
+  // them over: post, on the worker, where it is written as the exception line, or
+  // installDispatcher.
   static void post(Task task);
 
   // Installs the dispatcher for good and hands it the tasks waiting in the default queue, in
   // order, before any task posted later. Raises std::invalid_argument for an empty dispatcher
-  // and std::logic_error when one is installed already.
+  // and std::logic_error when one is installed already; what the dispatcher raises leaves the
+  // call with the dispatcher installed and the refused tasks kept, as for post.
   static void installDispatcher(Dispatcher dispatcher);
 
-  // Runs the tasks waiting in the default queue when the call begins, in order, on the calling
-  // thread; tasks posted meanwhile wait for the next call. Returns how many ran.
+  // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
+  // begins, in order, on the calling thread; tasks posted meanwhile wait for the next call.
+  // Returns how many ran; 0 once a dispatcher is installed.
   static std::size_t drain();
 };
 

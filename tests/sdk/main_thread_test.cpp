@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vaxo {
@@ -38,6 +41,58 @@ TEST(MainThread, TheDefaultQueueRunsTasksInOrderWhenDrained) {
 
 TEST(MainThread, RefusesAnEmptyDispatcher) {
   EXPECT_THROW(MainThread::installDispatcher({}), std::invalid_argument);
+}
+
+// A dispatcher that raises has not taken the task: that task and every one behind it go to the
+// dispatcher again, in order, ahead of the next task posted, so none is lost and none overtakes
+// another; drain() leaves them alone. Run in a child process, since a dispatcher is installed
+// for good.
+TEST(MainThread, TasksADispatcherRefusesGoToItAgainInOrder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    std::vector<std::string> ran;
+    const auto task = [&ran](std::string name) {
+      return [&ran, name = std::move(name)] { ran.push_back(name); };
+    };
+    std::vector<MainThread::Task> loop; // the app's run loop
+    int calls = 0;
+    int refusedCall = 2; // b, on its way from the default queue
+    detail::MainThreadQueue::post(task("a"));
+    detail::MainThreadQueue::post(task("b"));
+    detail::MainThreadQueue::post(task("c"));
+    bool installRaised = false;
+    try {
+      MainThread::installDispatcher([&](MainThread::Task next) {
+        if (++calls == refusedCall) {
+          throw std::runtime_error("the run loop is full");
+        }
+        loop.push_back(std::move(next));
+      });
+    } catch (const std::runtime_error &) {
+      installRaised = true;
+    }
+    detail::MainThreadQueue::post(task("d")); // b and c go first
+    refusedCall = calls + 1;
+    bool postRaised = false;
+    try {
+      detail::MainThreadQueue::post(task("e"));
+    } catch (const std::runtime_error &) {
+      postRaised = true;
+    }
+    const bool drainedNothing = MainThread::drain() == 0;
+    detail::MainThreadQueue::post(task("f")); // e goes first
+    for (const auto &next : loop) {
+      next();
+    }
+    const std::vector<std::string> expected{"a", "b", "c", "d", "e", "f"};
+    if (ran != expected || !installRaised || !postRaised || !drainedNothing) {
+      std::fprintf(stderr, "ran %s, install raised %d, post raised %d, drain ran nothing %d\n",
+                   testing::PrintToString(ran).c_str(), installRaised, postRaised, drainedNothing);
+      std::exit(1);
+    }
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

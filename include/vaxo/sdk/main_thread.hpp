@@ -24,6 +24,13 @@ struct MainThread {
   // on the library's background worker; its calls come one at a time, in the order the blocks
   // are due; it must not run the task itself, only post it. Raises std::invalid_argument for an
   // empty dispatcher and std::logic_error when one is installed already.
+  //
+  // A dispatcher that raises is taken not to have kept the task (it must not keep it then). No
+  // task is lost and none overtakes another: the one it raised for and those behind it wait,
+  // in order, and go to the dispatcher again before the next task that comes due. Raised while
+  // this call hands over the waiting tasks, the exception leaves it, with the dispatcher
+  // installed; raised later, on the background worker, it is written there as the exception
+  // line.
   static void installDispatcher(Dispatcher dispatcher);
 
   // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
