@@ -19,6 +19,7 @@ namespace vaxo::fuzz::heap {
 struct Counts {
   std::size_t bytesInUse = 0;
   std::size_t peak = 0;
+  std::size_t base = 0; // held when the budget began
   std::size_t ceiling = std::numeric_limits<std::size_t>::max();
   const char *what = nullptr;
 };
@@ -33,8 +34,10 @@ static_assert(kHeader >= sizeof(std::size_t));
   const Counts seen = counts;
   counts.ceiling = std::numeric_limits<std::size_t>::max();
   std::fprintf(stderr,
-               "heap budget exceeded in %s: %zu bytes in use with %zu more asked, %zu allowed\n",
-               seen.what != nullptr ? seen.what : "?", seen.bytesInUse, request, seen.ceiling);
+               "heap budget exceeded in %s: %zu bytes held since its start, %zu more asked, %zu "
+               "allowed\n",
+               seen.what != nullptr ? seen.what : "?", seen.bytesInUse - seen.base, request,
+               seen.ceiling - seen.base);
   std::abort();
 }
 
@@ -79,6 +82,7 @@ class Budget {
 public:
   Budget(const char *what, std::size_t limit) noexcept : base_(counts.bytesInUse) {
     counts.peak = base_;
+    counts.base = base_;
     counts.what = what;
     counts.ceiling = limit > std::numeric_limits<std::size_t>::max() - base_
                          ? std::numeric_limits<std::size_t>::max()
