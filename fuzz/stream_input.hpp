@@ -129,9 +129,9 @@ inline std::vector<std::size_t> chunkEnds(std::uint8_t cutting, const FuzzStream
   std::vector<std::size_t> ends = stream.cuts;
   if ((cutting & 0x80) == 0) {
     std::minstd_rand random(cutting + 1u);
-    // A long stream in short chunks would spend its time in the calls: a few thousand chunks
-    // at most.
-    constexpr std::size_t kMostChunks = 4096;
+    // A long stream in short chunks would spend its time in the calls, as every chunk of an open
+    // frame writes its line: a thousand chunks at most.
+    constexpr std::size_t kMostChunks = 1024;
     const std::size_t longest =
         std::max<std::size_t>((1 + (cutting & 0x3Fu)) * ((cutting & 0x40) != 0 ? 4096 : 1),
                               2 * stream.text.size() / kMostChunks);
