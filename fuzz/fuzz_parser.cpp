@@ -1,43 +1,61 @@
-// Feeds arbitrary bytes through Parser::parse, cut into chunks whose sizes come from the input
-// itself, the way a TCP stream may arrive. Nothing may leave a parse, and what the parser keeps
-// between chunks stays bounded by the splitter's frame cap: the heap in use between chunks never
-// grows by more than a small multiple of the bytes fed, and never by more than that multiple of
-// the cap, however long the stream.
+// Feeds the stream an input stands for (stream_input.hpp: runs, V2 envelopes made by the
+// library's own encoder, cuts) through Parser::parse, followed by "###", a good V1 frame and a good
+// V2 frame. Whatever came before:
+// - nothing leaves a parse;
+// - the two good frames come out as the last two results, and the callback registered for each
+//   runs exactly once, with that result;
+// - one parse holds at most kMaxMessageBytes per message it may complete, plus a multiple of the
+//   bytes it reads (the frame text and its JSON tree, which that bound leaves out): a message
+//   asking for more aborts at the bound;
+// - between chunks the parser holds at most a multiple of the bytes fed, and never more than that
+//   multiple of the frame cap, however long the stream.
+#include <vaxo/crypto/l1_data_cryptor.hpp>
 #include <vaxo/crypto/secret_settings.hpp>
+#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/parser/stick_package_handler.hpp>
 #include <vaxo/sdk/command_response_callback_cache.hpp>
 #include <vaxo/sdk/parser.hpp>
 
-#include "support/heap_counter.hpp"
+#include "heap_budget.hpp"
+#include "stream_input.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// The V2 seeds are enveloped under this fixed piece.
-constexpr std::string_view kL1KeyFixPart = "Fz9!k";
-
-// A boost::json value takes 16 bytes for a 2-byte element such as "0," and a growing array
-// up to twice its elements: 32 bytes of heap per byte of frame bounds what an open frame holds.
+// A boost::json value takes 16 bytes for a 2-byte element such as "0," and a growing array up to
+// twice its elements: 32 bytes of heap per byte of frame bounds what an open frame holds.
 constexpr std::size_t kBytesPerFedByte = 32;
+// Within one parse a frame is held as its tree and, in an envelope, as its opened text, the tree
+// of that and the line that echoes it. Measured peaks: 24 bytes per byte read for a frame of
+// "[0,0,...]", 30 for one inside an envelope; the figure leaves room above those, yet stays
+// below what a table sized by one far bit of a mask takes.
+constexpr std::size_t kBytesPerReadByte = 48;
 constexpr std::size_t kSlack = 256 * 1024;
+
+constexpr std::string_view kTailSn = "FZ00TA1L01";
+
+void fail(const char *what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
 
 const bool kSetUp = [] {
   vaxo::SecretSettings settings;
-  settings.L1_KEY_FIX_PART = std::string(kL1KeyFixPart);
+  settings.L1_KEY_FIX_PART = std::string(vaxo::fuzz::kL1KeyFixPart);
   vaxo::configureSecrets(settings);
   // The answer the seeds' full report stands for has a callback that always fails, so the path
   // of a failing callback is taken too; failing, it stays registered.
   vaxo::CommandResponseCallbackCache::shared().insertCallback(
-      "GW00A1B2C3", vaxo::Cmd::GetAck, 4711,
+      std::string(vaxo::fuzz::kEnvelopeSn), vaxo::Cmd::GetAck, 4711,
       [](const std::string &, vaxo::Cmd, std::int64_t, const auto &) {
         throw std::runtime_error("the app's callback failed");
       });
@@ -46,9 +64,55 @@ const bool kSetUp = [] {
   static_cast<void>(warmUp.parse(
       R"($$${"sn":"GW00A1B2C3","seq":1,"cmd":"getAck","protocolVersion":0,)"
       R"("mom_son":{"rfInstall":"1"},"trigger":[[0,201,0,0,3,0,1,1,1,30]],"timer":[]}###)"
-      R"($$${"sn":"GW00A1B2C3","seq":2,"protocolVersion":2,"cmdType":3,"l1Data":"AAAA"}###)"));
+      R"($$${"sn":"GW00A1B2C3","seq":2,"protocolVersion":2,"cmdType":3,"l1Data":"AAAA"}###)"
+      "$$$[1]###\xFF###"));
   return true;
 }();
+
+// FNV-1a: the good frames' sequence numbers come from the input, so that no frame of the input
+// can answer their callbacks first.
+std::int64_t seqOf(std::string_view input) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : input) {
+    hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
+  }
+  return static_cast<std::int64_t>(hash >> 24) + 1; // positive, within any reader's range
+}
+
+std::string goodCommand(std::int64_t seq) {
+  return R"({"sn":")" + std::string(kTailSn) + R"(","seq":)" + std::to_string(seq) +
+         R"(,"cmd":"getAck","mom_son":{"rfInstall":"1","rlyMask":"1","rlyStatus":"1"}})";
+}
+
+// The messages one parse may complete: each piece that a "###" of the chunk ends and that holds
+// a marker (the first one also when text is carried over, whose marker may lie there), one more
+// when the stream so far ends in "#" (its "###" may end with the chunk's first bytes), and the
+// last piece when it holds a marker, as a complete object is taken before its "###".
+std::size_t messagesIn(std::string_view chunk, std::string_view before) {
+  std::size_t messages = before.ends_with('#') ? 1 : 0;
+  bool marked = !before.empty();
+  // Runs of one character, not text compares: the fuzzer's hooks on those would cost more than
+  // the parse.
+  char last = '\0';
+  std::size_t run = 0;
+  for (const char c : chunk) {
+    run = c == last ? run + 1 : 1;
+    last = c;
+    if (run == 3 && c == '#') {
+      messages += marked ? 1 : 0;
+      marked = false;
+      last = '\0';
+    } else if (run == 3 && (c == '$' || c == '@')) {
+      marked = true;
+    }
+  }
+  return messages + (marked ? 1 : 0);
+}
+
+struct Tail {
+  const void *result = nullptr;
+  int runs = 0;
+};
 
 } // namespace
 
@@ -57,27 +121,81 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size == 0) {
     return 0;
   }
-  // The first byte picks the cutting: with its top bit the stream comes in one chunk, otherwise
-  // in chunks of up to 1 to 128 bytes (empty ones too); the rest is the stream.
-  std::minstd_rand cutting(data[0] + 1u);
-  const bool whole = (data[0] & 0x80) != 0;
-  const std::size_t longest = 1 + data[0] % 128;
-  const std::string_view stream(reinterpret_cast<const char *>(data + 1), size - 1);
+  const std::string_view input(reinterpret_cast<const char *>(data), size);
+  auto stream = vaxo::fuzz::decodeStream(input.substr(1));
+  const std::size_t fuzzedBytes = stream.text.size();
 
-  const std::size_t before = vaxo::test::heap::counts.bytesInUse;
-  vaxo::Parser parser;
-  std::size_t from = 0;
-  do {
-    const std::size_t length = whole ? stream.size() : cutting() % (longest + 1);
-    static_cast<void>(parser.parse(stream.substr(from, length)));
-    from = std::min(stream.size(), from + length);
-    const std::size_t fed = std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes);
-    const std::size_t inUse = vaxo::test::heap::counts.bytesInUse;
-    const std::size_t held = inUse > before ? inUse - before : 0;
-    if (held > kBytesPerFedByte * fed + kSlack) {
-      std::fprintf(stderr, "the parser holds %zu bytes after %zu bytes fed\n", held, from);
-      std::abort();
+  const std::int64_t seq = seqOf(input);
+  Tail v1, v2;
+  auto &callbacks = vaxo::CommandResponseCallbackCache::shared();
+  const auto expect = [&](Tail &tail, std::int64_t tailSeq) {
+    callbacks.insertCallback(kTailSn, vaxo::Cmd::GetAck, tailSeq,
+                             [&tail, tailSeq](const std::string &sn, vaxo::Cmd cmd,
+                                              std::int64_t answerSeq, const auto &result) {
+                               if (sn != kTailSn || cmd != vaxo::Cmd::GetAck ||
+                                   answerSeq != tailSeq || !result || !result->baseInfo ||
+                                   result->baseInfo->seq != tailSeq) {
+                                 fail("a good frame's callback ran with another answer");
+                               }
+                               tail.result = result.get();
+                               ++tail.runs;
+                             });
+  };
+  expect(v1, seq);
+  expect(v2, seq + 1);
+  std::string v1Command = goodCommand(seq);
+  v1Command.insert(v1Command.size() - 1, R"(,"protocolVersion":1)");
+  const auto v2Envelope = vaxo::L1DataCryptor::encode(goodCommand(seq + 1));
+  if (!v2Envelope) {
+    fail("the good V2 command has no envelope");
+  }
+  // The good frames come in chunks of their own, so that the bound of the last fuzzed chunk
+  // does not grow by theirs.
+  if (fuzzedBytes > 0 && (stream.cuts.empty() || stream.cuts.back() < fuzzedBytes)) {
+    stream.cuts.push_back(fuzzedBytes);
+  }
+  stream.text += "###$$$" + v1Command + "###@@@" + *v2Envelope + "###";
+  const auto ends = vaxo::fuzz::chunkEnds(data[0], stream);
+
+  // The good frames' results, the latest last.
+  const void *last[2] = {nullptr, nullptr};
+  const std::size_t before = vaxo::fuzz::heap::counts.bytesInUse;
+  {
+    vaxo::Parser parser;
+    std::size_t from = 0;
+    for (const std::size_t end : ends) {
+      const std::string_view chunk = std::string_view(stream.text).substr(from, end - from);
+      // What the splitter carries is never more than the cap, and never more than was fed.
+      const std::size_t read =
+          std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes) + chunk.size();
+      {
+        vaxo::fuzz::heap::Budget budget(
+            "one Parser::parse", messagesIn(chunk, std::string_view(stream.text).substr(0, from)) *
+                                         vaxo::ProtocolParser::kMaxMessageBytes +
+                                     kBytesPerReadByte * read + kSlack);
+        const auto results = parser.parse(chunk);
+        for (const auto &result : results) {
+          last[0] = last[1];
+          last[1] = result.get() == v1.result || result.get() == v2.result ? result.get() : nullptr;
+        }
+      }
+      from = end;
+      const std::size_t fed = std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes);
+      const std::size_t inUse = vaxo::fuzz::heap::counts.bytesInUse;
+      const std::size_t held = inUse > before ? inUse - before : 0;
+      if (held > kBytesPerFedByte * fed + kSlack) {
+        std::fprintf(stderr, "the parser holds %zu bytes after %zu bytes fed\n", held, from);
+        std::abort();
+      }
     }
-  } while (from < stream.size());
+  }
+  if (v1.runs != 1 || v2.runs != 1) {
+    std::fprintf(stderr, "after %zu fuzzed bytes the good V1 callback ran %d times, V2 %d times\n",
+                 fuzzedBytes, v1.runs, v2.runs);
+    std::abort();
+  }
+  if (last[0] != v1.result || last[1] != v2.result) {
+    fail("the good frames are not the last two results");
+  }
   return 0;
 }

@@ -1,39 +1,151 @@
-// Splits arbitrary bytes, cut into chunks of sizes drawn from the input itself, the way a TCP
-// stream may arrive. Nothing may leave a split, and the text carried over never exceeds the cap.
+// Splits the stream an input stands for (stream_input.hpp: runs that reach the frame cap and pass
+// it, cuts where the input asks for them), followed by "###" and a good frame. Nothing may leave
+// a split, and:
+// - the text carried over never exceeds the cap;
+// - the chunks give the same objects as the whole stream in one chunk. One rule makes the objects
+//   depend on the cut: a frame whose object is complete at the end of a chunk is taken at once,
+//   so what follows it up to its "###" is not read with it. A cut right behind a "}" (and
+//   blanks) is therefore left out, unless only blanks and "###" follow it;
+// - the whole stream gives the objects of the splitting rules written the plain way: cut at
+//   every "###", read each piece from behind its first "@@@", or else its first "$$$", and drop a
+//   frame whose text from its marker on is longer than the cap (a stream with a frame within a
+//   few bytes of the cap is left to the other checks, which do not depend on where the cap is
+//   counted from);
+// - the good frame comes out last.
 #include <vaxo/parser/stick_package_handler.hpp>
 
+#include "kit/utf8.hpp"
 #include "parser/frame_splitter.hpp"
+#include "stream_input.hpp"
 
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+bool isJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether a chunk may end at `cut` without changing the objects. A long run of blanks is not
+// looked through: it only leaves out a cut.
+bool cutKeepsObjects(std::string_view stream, std::size_t cut) {
+  constexpr std::size_t kLook = 64;
+  std::size_t at = cut;
+  for (; at > 0 && isJsonBlank(stream[at - 1]); --at) {
+    if (cut - at >= kLook) {
+      return false;
+    }
+  }
+  if (at == 0 || stream[at - 1] != '}') {
+    return true;
+  }
+  std::size_t next = cut;
+  for (; next < stream.size() && isJsonBlank(stream[next]); ++next) {
+    if (next - cut >= kLook) {
+      return false;
+    }
+  }
+  return stream.substr(next, 3) == "###";
+}
+
+// The objects of the whole stream by the plain rules, or none when a frame is too near the cap.
+std::optional<std::vector<boost::json::object>> plainObjects(std::string_view stream) {
+  constexpr std::size_t kNear = 16;
+  constexpr std::size_t kCap = vaxo::StickPackageHandler::kMaxFrameBytes;
+  std::vector<boost::json::object> objects;
+  for (std::size_t from = 0; from <= stream.size();) {
+    const std::size_t suffix = std::min(stream.find("###", from), stream.size());
+    const std::string_view piece = stream.substr(from, suffix - from);
+    from = suffix + 3;
+    auto marker = piece.find("@@@");
+    if (marker == std::string_view::npos) {
+      marker = piece.find("$$$");
+    }
+    if (marker == std::string_view::npos) {
+      continue;
+    }
+    const std::size_t frameBytes = piece.size() - marker;
+    if (frameBytes + kNear > kCap && frameBytes < kCap + kNear) {
+      return std::nullopt;
+    }
+    if (frameBytes > kCap) {
+      continue;
+    }
+    boost::system::error_code ec;
+    auto value = boost::json::parse(vaxo::detail::textFromBytes(piece.substr(marker + 3)), ec);
+    if (!ec && value.is_object()) {
+      objects.push_back(std::move(value.as_object()));
+    }
+  }
+  return objects;
+}
+
+[[noreturn]] void differ(const char *what, const std::vector<boost::json::object> &cut,
+                         const std::vector<boost::json::object> &whole) {
+  std::fprintf(stderr, "%s: %zu objects against %zu\n", what, cut.size(), whole.size());
+  for (std::size_t i = 0; i < cut.size() || i < whole.size(); ++i) {
+    if (i >= cut.size() || i >= whole.size() || cut[i] != whole[i]) {
+      const auto shown = [](const std::vector<boost::json::object> &objects, std::size_t at) {
+        return at < objects.size() ? boost::json::serialize(objects[at]).substr(0, 200)
+                                   : std::string("(none)");
+      };
+      std::fprintf(stderr, "first difference at %zu: %s against %s\n", i, shown(cut, i).c_str(),
+                   shown(whole, i).c_str());
+      break;
+    }
+  }
+  std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) {
     return 0;
   }
-  // The first byte picks the cutting; the rest is the stream.
-  std::minstd_rand cutting(data[0] + 1u);
-  const std::size_t longest = 1 + data[0] % 64;
-  const std::string_view stream(reinterpret_cast<const char *>(data + 1), size - 1);
+  const std::string_view input(reinterpret_cast<const char *>(data), size);
+  auto stream = vaxo::fuzz::decodeStream(input.substr(1));
+  const std::string tail = R"({"tail":true})";
+  stream.text += "###$$$" + tail + "###";
+  const std::string_view text = stream.text;
 
   vaxo::detail::FrameSplitter splitter;
   std::vector<boost::json::object> objects;
   std::size_t from = 0;
-  while (from < stream.size()) {
-    const std::size_t length = cutting() % (longest + 1); // empty chunks too
-    splitter.split(stream.substr(from, length), objects);
+  for (const std::size_t end : vaxo::fuzz::chunkEnds(data[0], stream)) {
+    if (end < text.size() && !cutKeepsObjects(text, end)) {
+      continue; // this chunk goes on into the next
+    }
+    splitter.split(text.substr(from, end - from), objects);
     if (splitter.carriedBytes() > vaxo::StickPackageHandler::kMaxFrameBytes) {
+      std::fprintf(stderr, "%zu bytes carried over\n", splitter.carriedBytes());
       std::abort();
     }
-    from += length;
+    from = end;
   }
 
   // The same stream in one chunk, through the public handler.
   vaxo::StickPackageHandler handler;
-  static_cast<void>(handler.split(stream));
+  const auto whole = handler.split(text);
+  if (objects != whole) {
+    differ("the stream cut into chunks, and whole", objects, whole);
+  }
+  if (const auto plain = plainObjects(text); plain && whole != *plain) {
+    differ("the stream whole, and by the plain rules", whole, *plain);
+  }
+  if (whole.empty() || whole.back() != boost::json::parse(tail).as_object()) {
+    std::fprintf(stderr, "the good frame after \"###\" is not the last of %zu objects\n",
+                 whole.size());
+    std::abort();
+  }
   return 0;
 }

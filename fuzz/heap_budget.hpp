@@ -1,0 +1,121 @@
+#pragma once
+
+// The heap of one thread, counted through operator new, with a budget: while a Budget is alive,
+// holding more than its limit of bytes above what was held when it began aborts at once, with a
+// line naming the call. A fault that asks for gigabytes is thus reported at the limit, in
+// milliseconds, instead of ending in the fuzzer's out-of-memory report (or the machine's) long
+// after. Like support/heap_counter.hpp, whose counts it extends by the peak and the budget, it
+// replaces the global operator new and delete: include it in exactly one source file of a
+// program that measures on one thread.
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace vaxo::fuzz::heap {
+
+struct Counts {
+  std::size_t bytesInUse = 0;
+  std::size_t peak = 0;
+  std::size_t base = 0; // held when the budget began
+  std::size_t ceiling = std::numeric_limits<std::size_t>::max();
+  const char *what = nullptr;
+};
+
+inline thread_local Counts counts;
+
+// Each block carries its size in front of it, so that a delete without a size can count it off.
+inline constexpr std::size_t kHeader = alignof(std::max_align_t);
+static_assert(kHeader >= sizeof(std::size_t));
+
+[[noreturn]] inline void overBudget(std::size_t request) noexcept {
+  const Counts seen = counts;
+  counts.ceiling = std::numeric_limits<std::size_t>::max();
+  std::fprintf(stderr,
+               "heap budget exceeded in %s: %zu bytes held since its start, %zu more asked, %zu "
+               "allowed\n",
+               seen.what != nullptr ? seen.what : "?", seen.bytesInUse - seen.base, request,
+               seen.ceiling - seen.base);
+  std::abort();
+}
+
+inline void *allocate(std::size_t size) noexcept {
+  if (size > counts.ceiling - counts.bytesInUse) {
+    overBudget(size);
+  }
+  auto *block = static_cast<unsigned char *>(std::malloc(size + kHeader));
+  if (block == nullptr) {
+    return nullptr;
+  }
+  *reinterpret_cast<std::size_t *>(block) = size;
+  counts.bytesInUse += size;
+  counts.peak = counts.bytesInUse > counts.peak ? counts.bytesInUse : counts.peak;
+  return block + kHeader;
+}
+
+inline void release(void *pointer) noexcept {
+  if (pointer == nullptr) {
+    return;
+  }
+  auto *block = static_cast<unsigned char *>(pointer) - kHeader;
+  counts.bytesInUse -= *reinterpret_cast<std::size_t *>(block);
+  std::free(block);
+}
+
+inline void *allocateOrThrow(std::size_t size) {
+  for (;;) {
+    if (void *pointer = allocate(size)) {
+      return pointer;
+    }
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) {
+      throw std::bad_alloc();
+    }
+    handler();
+  }
+}
+
+// The budget of one call: `limit` bytes above what is held when it begins.
+class Budget {
+public:
+  Budget(const char *what, std::size_t limit) noexcept : base_(counts.bytesInUse) {
+    counts.peak = base_;
+    counts.base = base_;
+    counts.what = what;
+    counts.ceiling = limit > std::numeric_limits<std::size_t>::max() - base_
+                         ? std::numeric_limits<std::size_t>::max()
+                         : base_ + limit;
+  }
+  ~Budget() { counts.ceiling = std::numeric_limits<std::size_t>::max(); }
+  Budget(const Budget &) = delete;
+  Budget &operator=(const Budget &) = delete;
+
+  // The most held above the start so far.
+  std::size_t peakAbove() const noexcept { return counts.peak - base_; }
+
+private:
+  std::size_t base_;
+};
+
+} // namespace vaxo::fuzz::heap
+
+void *operator new(std::size_t size) { return vaxo::fuzz::heap::allocateOrThrow(size); }
+void *operator new[](std::size_t size) { return vaxo::fuzz::heap::allocateOrThrow(size); }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+  return vaxo::fuzz::heap::allocate(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
+  return vaxo::fuzz::heap::allocate(size);
+}
+void operator delete(void *pointer) noexcept { vaxo::fuzz::heap::release(pointer); }
+void operator delete[](void *pointer) noexcept { vaxo::fuzz::heap::release(pointer); }
+void operator delete(void *pointer, std::size_t) noexcept { vaxo::fuzz::heap::release(pointer); }
+void operator delete[](void *pointer, std::size_t) noexcept { vaxo::fuzz::heap::release(pointer); }
+void operator delete(void *pointer, const std::nothrow_t &) noexcept {
+  vaxo::fuzz::heap::release(pointer);
+}
+void operator delete[](void *pointer, const std::nothrow_t &) noexcept {
+  vaxo::fuzz::heap::release(pointer);
+}
