@@ -16,8 +16,8 @@
 #include <vaxo/sdk/command_response_callback_cache.hpp>
 #include <vaxo/sdk/parser.hpp>
 
-#include "heap_budget.hpp"
 #include "stream_input.hpp"
+#include "support/heap_counter.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   // The good frames' results, the latest last.
   const void *last[2] = {nullptr, nullptr};
-  const std::size_t before = vaxo::fuzz::heap::counts.bytesInUse;
+  const std::size_t before = vaxo::test::heap::counts.bytesInUse;
   {
     vaxo::Parser parser;
     std::size_t from = 0;
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       const std::size_t read =
           std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes) + chunk.size();
       {
-        vaxo::fuzz::heap::Budget budget(
+        vaxo::test::heap::Budget budget(
             "one Parser::parse", messagesIn(chunk, std::string_view(stream.text).substr(0, from)) *
                                          vaxo::ProtocolParser::kMaxMessageBytes +
                                      kBytesPerReadByte * read + kSlack);
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       }
       from = end;
       const std::size_t fed = std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes);
-      const std::size_t inUse = vaxo::fuzz::heap::counts.bytesInUse;
+      const std::size_t inUse = vaxo::test::heap::counts.bytesInUse;
       const std::size_t held = inUse > before ? inUse - before : 0;
       if (held > kBytesPerFedByte * fed + kSlack) {
         std::fprintf(stderr, "the parser holds %zu bytes after %zu bytes fed\n", held, from);
