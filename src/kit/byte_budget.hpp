@@ -4,7 +4,6 @@
 // object built from it is counted before it is made, so a message that asks for more is refused
 // while what it has cost stays small.
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>

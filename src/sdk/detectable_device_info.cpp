@@ -5,7 +5,6 @@
 #include "kit/byte_budget.hpp"
 #include "sdk/view_building.hpp"
 
-#include <algorithm>
 #include <string>
 
 namespace vaxo {
