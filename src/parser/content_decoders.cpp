@@ -161,7 +161,7 @@ void decodeInput(ProtocolContent &content, const boost::json::object &json, Byte
     });
   }
   if (cmd != nullptr && isTriggerSettingAck(*cmd)) {
-    if (triggers.empty()) {
+    if (triggers.size() == triggers.capacity()) { // not placed with the list above
       budget.spendArrayOf<TriggerPara>(1);
     }
     triggers.emplace_back().initialFromRawJsonObject(json);

@@ -26,9 +26,6 @@ using Appliance = ControllableApplianceInfo;
 using Bits = std::vector<bool>;
 using Numbers = std::vector<std::int32_t>;
 
-// The default masks below are heap objects never freed: a background parse may still run while
-// the process exits, after the destructors of statics.
-
 template <class F> void forEachSet(const Bits &mask, F &&f) {
   for (std::size_t k = 0; k < mask.size(); ++k) {
     if (mask[k]) {
@@ -73,10 +70,13 @@ public:
     appliances_.reserve(expected);
   }
 
-  detail::ByteBudget &budget() noexcept { return budget_; }
   const std::string &sn() const noexcept { return sn_; }
-  // The heap bytes of one more copy of the serial.
-  std::size_t serialBytes() const noexcept { return serialBytes_; }
+
+  // One block of `count` objects that each hold a copy of the serial.
+  template <class T> void spendWithSerials(std::size_t count) {
+    budget_.spendArrayOf<T>(count);
+    budget_.spend(count, serialBytes_);
+  }
 
   Slots &slotsOf(DeviceTypeSet type) noexcept {
     return slots_[static_cast<std::size_t>(ordinal(type))];
@@ -182,6 +182,8 @@ private:
     });
   }
 
+  // The default masks of the steps are heap objects never freed: a background parse may still
+  // run while the process exits, after the destructors of statics.
   void createInstalled() {
     static const Bits &wifiOnly = *new Bits{true};
     const Bits *install = Classify::isWifiOnlyDevice(type_) ? &wifiOnly
@@ -323,8 +325,7 @@ private:
       } else if (detail::isColourLamp(type_)) {
         appliance.para = detail::colourWordOf(values);
       } else if (Classify::isIRDevice(type_)) {
-        table_.budget().spendArrayOf<Appliance::IrInfo>(values.size());
-        table_.budget().spend(values.size(), table_.serialBytes());
+        table_.spendWithSerials<Appliance::IrInfo>(values.size());
         std::vector<Appliance::IrInfo> infrared;
         infrared.reserve(values.size());
         for (const std::int32_t v : values) {
@@ -341,20 +342,14 @@ private:
   void readAirQuality(std::span<const std::int32_t> v, std::int32_t a) {
     const std::string &sn = table_.sn();
     if (type_ == DeviceTypeSet::EnvMonitor_W && v.size() >= 8) {
-      spendReading<Appliance::AirQualityInfo>();
+      table_.spendWithSerials<Appliance::AirQualityInfo>(1); // a list of one, made anew
       info_.updatedAirQualityInfoList.emplace().emplace_back(v[0], v[1], v[2], v[3], v[4], v[5],
                                                              v[6], v[7], sn, type_, a, 0);
     } else if (type_ == DeviceTypeSet::EnvMonitorPlus_W && v.size() >= 12) {
-      spendReading<Appliance::AirQualityPlusInfo>();
+      table_.spendWithSerials<Appliance::AirQualityPlusInfo>(1);
       info_.updatedAirQualityPlusInfoList.emplace().emplace_back(
           v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], sn, type_, a);
     }
-  }
-
-  // Each reading makes a list of one anew.
-  template <class Reading> void spendReading() {
-    table_.budget().spendArrayOf<Reading>(1);
-    table_.budget().spend(table_.serialBytes());
   }
 
   // By the message's own masks, not the defaults the relay and value steps fall back on.

@@ -19,14 +19,12 @@
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/peak_memory.hpp"
 #endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -719,63 +717,18 @@ TEST(Command, VersionTwoTimerWordsAtEveryIndex) {
   }
 }
 
-#if defined(__linux__)
-// The peak resident size of this process (VmHWM), in kB.
-std::optional<long> peakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      long kb = 0;
-      return status >> kb ? std::optional<long>(kb) : std::nullopt;
-    }
-    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return std::nullopt;
-}
-
-// How far `run` raises the peak resident size, in a child process, whose peak starts at what the
-// test program holds now rather than at the most it has ever held; -1 when it cannot be read.
-long peakGrowthKbInChild(const std::function<void()> &run) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    return -1;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const auto before = peakResidentKb();
-    run();
-    const auto after = peakResidentKb();
-    const long growth = before && after ? *after - *before : -1;
-    const bool written = write(fds[1], &growth, sizeof growth) == sizeof growth;
-    _exit(written ? 0 : 1);
-  }
-  close(fds[1]);
-  long growth = -1;
-  if (child < 0 || read(fds[0], &growth, sizeof growth) != sizeof growth) {
-    growth = -1;
-  }
-  close(fds[0]);
-  int status = 0;
-  if (child > 0) {
-    waitpid(child, &status, 0);
-  }
-  return growth;
-}
-#endif
-
 // A command of some 200 bytes: the index must not cost a list as long as the index.
 TEST(Command, VersionTwoTimerWithTheHighestIndexStaysSmall) {
 #if defined(__linux__)
   constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
   const WeekMask none;
-  const long growthKb = peakGrowthKbInChild([&] {
+  const auto run = test::peakInChild([&] {
     C::TimerCmd::addTimerV2Cmd(kSn, {kFar}, {{kFar, true}}, kLongAgo, true, none);
     C::TimerCmd::modifyTimerV2Cmd(kSn, 1, {kFar}, {{kFar, false}}, kLongAgo, true, none);
+    return true;
   });
-  ASSERT_GE(growthKb, 0) << "no peak resident size";
-  EXPECT_LT(growthKb, 16 * 1024);
+  ASSERT_TRUE(run.completed) << "no peak resident size";
+  EXPECT_LT(run.peakGrowthBytes, std::size_t{16} << 20);
 #else
   GTEST_SKIP() << "the peak resident size is read from /proc";
 #endif

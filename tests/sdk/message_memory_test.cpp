@@ -10,16 +10,10 @@
 
 #include "support/captured_lines.hpp"
 #include "support/parsed_messages.hpp"
+#include "support/peak_memory.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace vaxo {
@@ -39,72 +33,15 @@ constexpr bool kSanitized = false;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-std::size_t statusBytes(const char *field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) {
-      return std::stoull(line.substr(key.size())) * 1024; // "VmHWM:   1234 kB"
-    }
-  }
-  return 0;
-}
-
 struct Outcome {
-  std::size_t peakBytes = 0;
   std::size_t results = 0;
   bool goodFrameOut = false;
-  bool completed = false;
 };
 
-// Runs `work` in a child process and returns how far its resident size rose above what it was
-// when the work began, with what the work reported. The child's standard output (the log
-// lines) is kept in `lines`. Outside the sanitizers the child also runs under an address-space
-// limit, so that a regression ends in bad_alloc instead of taking the machine's memory.
-template <class Work> Outcome inChild(Work work, std::vector<std::string> &lines) {
-  std::FILE *log = std::tmpfile();
-  int pipeFds[2];
-  if (log == nullptr || pipe(pipeFds) != 0) {
-    ADD_FAILURE() << "no pipe or temporary file";
-    return {};
-  }
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    dup2(fileno(log), STDOUT_FILENO);
-    if (!kSanitized) {
-      const rlim_t limit = statusBytes("VmSize") + 1024 * kMiB;
-      const rlimit space{limit, limit};
-      setrlimit(RLIMIT_AS, &space);
-    }
-    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from here
-    const std::size_t before = statusBytes("VmRSS");
-    Outcome outcome = work();
-    outcome.peakBytes = statusBytes("VmHWM") - before;
-    outcome.completed = true;
-    std::fflush(stdout);
-    [[maybe_unused]] const auto written = write(pipeFds[1], &outcome, sizeof outcome);
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  Outcome outcome;
-  if (read(pipeFds[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) {
-    outcome = {};
-  }
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::string text;
-  std::rewind(log);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;) {
-    text.append(buffer, n);
-  }
-  std::fclose(log);
-  lines = test::capturedLines(text);
-  return outcome;
+// Outside the sanitizers the child runs under an address-space limit, so that a regression ends
+// in bad_alloc instead of taking the machine's memory.
+template <class Work> test::ChildRun<Outcome> inChild(Work work) {
+  return test::peakInChild(work, kSanitized ? 0 : 1024 * kMiB);
 }
 
 const std::string kGood = test::frame(R"({"sn":"memory-good","seq":7,"cmd":"getAck"})");
@@ -165,33 +102,27 @@ TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
     SCOPED_TRACE(c.what);
     ASSERT_LT(c.frame.size(), StickPackageHandler::kMaxFrameBytes);
     const std::string chunk = c.frame + kGood;
-    std::vector<std::string> lines;
     // What the frame costs before it is read as a message: its text and its JSON tree.
-    const Outcome split = inChild(
-        [&] {
-          StickPackageHandler handler;
-          Outcome outcome;
-          outcome.results = handler.split(chunk).size();
-          return outcome;
-        },
-        lines);
+    const auto split = inChild([&] {
+      StickPackageHandler handler;
+      return Outcome{handler.split(chunk).size(), false};
+    });
     ASSERT_TRUE(split.completed);
-    ASSERT_EQ(split.results, 2u);
+    ASSERT_EQ(split.result.results, 2u);
 
-    const Outcome parsed = inChild(
-        [&] {
-          Parser parser;
-          Outcome outcome;
-          for (const auto &result : parser.parse(chunk)) {
-            ++outcome.results;
-            outcome.goodFrameOut |= result->baseInfo && result->baseInfo->sn == "memory-good";
-          }
-          return outcome;
-        },
-        lines);
+    const auto parsed = inChild([&] {
+      Parser parser;
+      Outcome outcome;
+      for (const auto &result : parser.parse(chunk)) {
+        ++outcome.results;
+        outcome.goodFrameOut |= result->baseInfo && result->baseInfo->sn == "memory-good";
+      }
+      return outcome;
+    });
     ASSERT_TRUE(parsed.completed);
-    EXPECT_TRUE(parsed.goodFrameOut);
-    EXPECT_EQ(parsed.results, 1u) << "the hostile message was not skipped";
+    EXPECT_TRUE(parsed.result.goodFrameOut);
+    EXPECT_EQ(parsed.result.results, 1u) << "the hostile message was not skipped";
+    const std::vector<std::string> lines = test::capturedLines(parsed.output);
     // The exception line, then the skip line naming the message.
     if (lines.size() < 2) {
       ADD_FAILURE() << "no skip line";
@@ -205,9 +136,10 @@ TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
     // Resident size moves in pages and the allocator keeps some of what it is given back; a
     // sanitizer's shadow memory, red zones and quarantine add to every allocation.
     const std::size_t slack = kSanitized ? 32 * kMiB : 8 * kMiB;
-    EXPECT_LE(parsed.peakBytes, split.peakBytes + ProtocolParser::kMaxMessageBytes + slack)
-        << "peak " << parsed.peakBytes / kMiB << " MiB, the frame alone " << split.peakBytes / kMiB
-        << " MiB";
+    EXPECT_LE(parsed.peakGrowthBytes,
+              split.peakGrowthBytes + ProtocolParser::kMaxMessageBytes + slack)
+        << "peak " << parsed.peakGrowthBytes / kMiB << " MiB, the frame alone "
+        << split.peakGrowthBytes / kMiB << " MiB";
   }
 }
 
