@@ -1,12 +1,14 @@
 // Feeds the stream an input stands for (stream_input.hpp: runs, V2 envelopes made by the
-// library's own encoder, cuts) through Parser::parse, followed by "###", a good V1 frame and a good
-// V2 frame. Whatever came before:
+// library's own encoder, cuts) through the receive path of Parser::parse, split and read as it
+// splits and reads them, followed by "###", a good V1 frame and a good V2 frame. Whatever came
+// before:
 // - nothing leaves a parse;
 // - the two good frames come out as the last two results, and the callback registered for each
 //   runs exactly once, with that result;
-// - one parse holds at most kMaxMessageBytes per message it may complete, plus a multiple of the
-//   bytes it reads (the frame text and its JSON tree, which that bound leaves out): a message
-//   asking for more aborts at the bound;
+// - one split holds at most a multiple of the bytes it reads (the frame text and its JSON tree);
+// - reading the messages of one call holds at most what it charged to its budget, never more
+//   than Parser::kMaxBytesPerCall, plus a few bytes per byte read for the buffers that pass: a
+//   forgotten charge, or a list grown past its charge, aborts at once;
 // - between chunks the parser holds at most a multiple of the bytes fed, and never more than that
 //   multiple of the frame cap, however long the stream.
 #include <vaxo/crypto/l1_data_cryptor.hpp>
@@ -16,6 +18,8 @@
 #include <vaxo/sdk/command_response_callback_cache.hpp>
 #include <vaxo/sdk/parser.hpp>
 
+#include "kit/byte_budget.hpp"
+#include "sdk/message_reading.hpp"
 #include "stream_input.hpp"
 #include "support/heap_counter.hpp"
 
@@ -34,11 +38,13 @@ namespace {
 // A boost::json value takes 16 bytes for a 2-byte element such as "0," and a growing array up to
 // twice its elements: 32 bytes of heap per byte of frame bounds what an open frame holds.
 constexpr std::size_t kBytesPerFedByte = 32;
-// Within one parse a frame is held as its tree and, in an envelope, as its opened text, the tree
-// of that and the line that echoes it. Measured peaks: 24 bytes per byte read for a frame of
-// "[0,0,...]", 30 for one inside an envelope; the figure leaves room above those, yet stays
-// below what a table sized by one far bit of a mask takes.
+// Within one split a frame is held as its tree. Measured peaks: 24 bytes per byte read for a
+// frame of "[0,0,...]"; the figure leaves room above that, yet stays below what a table sized by
+// one far bit of a mask takes.
 constexpr std::size_t kBytesPerReadByte = 48;
+// Reading holds, beyond what it charged, the buffers that pass: an envelope's text while it is
+// deciphered and mended, a list of numbers read before it becomes states.
+constexpr std::size_t kPassingBytesPerReadByte = 4;
 constexpr std::size_t kSlack = 256 * 1024;
 
 constexpr std::string_view kTailSn = "FZ00TA1L01";
@@ -82,31 +88,6 @@ std::int64_t seqOf(std::string_view input) {
 std::string goodCommand(std::int64_t seq) {
   return R"({"sn":")" + std::string(kTailSn) + R"(","seq":)" + std::to_string(seq) +
          R"(,"cmd":"getAck","mom_son":{"rfInstall":"1","rlyMask":"1","rlyStatus":"1"}})";
-}
-
-// The messages one parse may complete: each piece that a "###" of the chunk ends and that holds
-// a marker (the first one also when text is carried over, whose marker may lie there), one more
-// when the stream so far ends in "#" (its "###" may end with the chunk's first bytes), and the
-// last piece when it holds a marker, as a complete object is taken before its "###".
-std::size_t messagesIn(std::string_view chunk, std::string_view before) {
-  std::size_t messages = before.ends_with('#') ? 1 : 0;
-  bool marked = !before.empty();
-  // Runs of one character, not text compares: the fuzzer's hooks on those would cost more than
-  // the parse.
-  char last = '\0';
-  std::size_t run = 0;
-  for (const char c : chunk) {
-    run = c == last ? run + 1 : 1;
-    last = c;
-    if (run == 3 && c == '#') {
-      messages += marked ? 1 : 0;
-      marked = false;
-      last = '\0';
-    } else if (run == 3 && (c == '$' || c == '@')) {
-      marked = true;
-    }
-  }
-  return messages + (marked ? 1 : 0);
 }
 
 struct Tail {
@@ -161,24 +142,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const void *last[2] = {nullptr, nullptr};
   const std::size_t before = vaxo::test::heap::counts.bytesInUse;
   {
-    vaxo::Parser parser;
+    vaxo::StickPackageHandler handler;
     std::size_t from = 0;
     for (const std::size_t end : ends) {
       const std::string_view chunk = std::string_view(stream.text).substr(from, end - from);
       // What the splitter carries is never more than the cap, and never more than was fed.
       const std::size_t read =
           std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes) + chunk.size();
+      std::vector<boost::json::object> messages;
       {
-        vaxo::test::heap::Budget budget(
-            "one Parser::parse", messagesIn(chunk, std::string_view(stream.text).substr(0, from)) *
-                                         vaxo::ProtocolParser::kMaxMessageBytes +
-                                     kBytesPerReadByte * read + kSlack);
-        const auto results = parser.parse(chunk);
+        vaxo::test::heap::Budget heap("one split", kBytesPerReadByte * read + kSlack);
+        messages = handler.split(chunk);
+      }
+      {
+        const std::size_t passing = kPassingBytesPerReadByte * read + kSlack;
+        vaxo::detail::ByteBudget charged(vaxo::Parser::kMaxBytesPerCall);
+        vaxo::test::heap::Budget heap("reading the messages of one call",
+                                      vaxo::Parser::kMaxBytesPerCall + passing);
+        const auto results = vaxo::detail::readMessages(messages, charged);
+        if (heap.peakAbove() > charged.peak() + passing) {
+          std::fprintf(stderr, "reading held %zu bytes and charged at most %zu\n", heap.peakAbove(),
+                       charged.peak());
+          std::abort();
+        }
         for (const auto &result : results) {
           last[0] = last[1];
           last[1] = result.get() == v1.result || result.get() == v2.result ? result.get() : nullptr;
         }
       }
+      messages.clear();
+      messages.shrink_to_fit();
       from = end;
       const std::size_t fed = std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes);
       const std::size_t inUse = vaxo::test::heap::counts.bytesInUse;

@@ -1,9 +1,9 @@
 // The decoders of ProtocolContent. They belong to the receive path, which is why they live here
 // and not beside the container: they read with the strict reader and the record readers only.
-#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/protocol/protocol_content.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "kit/json_reader.hpp"
 #include "parser/content_decoding.hpp"
 #include "protocol/para_reading.hpp"
@@ -18,7 +18,6 @@
 namespace vaxo {
 namespace {
 
-using detail::ByteBudget;
 using detail::JsonNull;
 using detail::JsonReader;
 using detail::readMask;
@@ -31,6 +30,7 @@ void forEachNumberList(const boost::json::array &lists, ProtocolKey key, Each &&
     JsonReader::readElement(lists, i, raw(key), numbers);
     each(std::as_const(numbers));
   }
+  detail::chargeHeld(numbers);
 }
 
 // A code or name that the enumeration lacks leaves the field unset, as an absent key does.
@@ -73,16 +73,19 @@ bool isTriggerSettingAck(Cmd cmd) {
 void ProtocolContent::parseBaseInfo(const boost::json::object &json) {
   BaseContent base;
   base.sn = JsonReader::read<std::string>(json, ProtocolKey::Sn, JsonNull::NoValue);
+  detail::chargeHeld(base.sn);
   base.seq = JsonReader::read<std::int64_t>(json, ProtocolKey::Seq, JsonNull::NoValue);
   base.cmd = entryOf<Cmd>(json, ProtocolKey::Cmd);
   base.serviceDomain =
       JsonReader::read<std::string>(json, ProtocolKey::ServiceDomain, JsonNull::NoValue);
+  detail::chargeHeld(base.serviceDomain);
   base.protocolVersion = entryOf<ProtocolVersion>(json, ProtocolKey::ProtocolVersion);
   base.factoryID = entryOf<FactoryID>(json, ProtocolKey::FactoryID);
   base.productionID = entryOf<ProductionID>(json, ProtocolKey::ProductionID);
   base.hardwareID =
       JsonReader::read<std::int32_t>(json, ProtocolKey::HardwareID, JsonNull::NoValue);
   base.fwPath = JsonReader::read<std::string>(json, ProtocolKey::FwPath, JsonNull::NoValue);
+  detail::chargeHeld(base.fwPath);
   base.fwVersion = versionOf(json, ProtocolKey::FwVersion);
   base.confVer = JsonReader::read<std::int32_t>(json, ProtocolKey::ConfVer, JsonNull::NoValue);
   base.failure = JsonReader::read<std::int32_t>(json, ProtocolKey::Failure, JsonNull::NoValue);
@@ -91,11 +94,14 @@ void ProtocolContent::parseBaseInfo(const boost::json::object &json) {
 
 namespace {
 
-// A device record is counted, the masks and numbers in it are not: read straight from the text,
-// they take at most a few times the bytes that spell them.
-void decodeOutput(ProtocolContent &content, const boost::json::object &json, ByteBudget &budget) {
+// Every list is charged to the current budget as it is placed or, where a reader makes it, once
+// it is read: an empty list in the message makes a whole record, so record lists are charged
+// before they are placed; masks and numbers read straight from the text take at most a few times
+// the bytes that spell them, and are charged once there (device records charge their own).
+void decodeOutput(ProtocolContent &content, const boost::json::object &json) {
   ProtocolContent::OutputDevContent output;
   readMask(json, ProtocolKey::OutputDeviceInstalled, output.outputDeviceInstalled);
+  detail::chargeHeld(output.outputDeviceInstalled);
   // The device keys are found first, so that the list is placed once: a device record is large,
   // and growing the list would move every one. An object holds each key once, so there are no
   // more device keys than types.
@@ -111,8 +117,7 @@ void decodeOutput(ProtocolContent &content, const boost::json::object &json, Byt
     }
   }
   auto &devices = output.devParaMap.emplace();
-  budget.spendArrayOf<std::pair<DeviceTypeSet, DevicePara>>(count);
-  devices.reserve(count);
+  detail::reserveCharged(devices, count);
   for (std::size_t n = 0; n < count; ++n) {
     const auto [type, member] = found[n];
     const auto &device = detail::decodeJsonObject(member->value(), detail::JsonPath{member->key()});
@@ -123,29 +128,43 @@ void decodeOutput(ProtocolContent &content, const boost::json::object &json, Byt
   content.outputDevContent = std::move(output);
 }
 
-// An empty list in the message makes a whole record, so every record list is counted before it
-// is placed, and each record's own lists once it is read.
-void spendTrigger(ByteBudget &budget, const TriggerPara &trigger) {
-  budget.spendList(trigger.userActionMask);
-  budget.spendList(trigger.defaultActionMask);
-  budget.spendList(trigger.triggerStatus);
-  budget.spendList(trigger.triggerMask);
+// The lists a record's reader made.
+void chargeLists(const TriggerPara &trigger) {
+  detail::chargeHeld(trigger.userActionMask);
+  detail::chargeHeld(trigger.defaultActionMask);
+  detail::chargeHeld(trigger.triggerStatus);
+  detail::chargeHeld(trigger.triggerMask);
 }
 
-void spendUserAction(ByteBudget &budget, const UserActionPara &action) {
-  budget.spendList(action.rlyAction);
-  budget.spendList(action.rlyMask);
-  budget.spendList(action.paraList);
-  budget.spendList(action.paraMask);
+void chargeLists(const UserActionPara &action) {
+  detail::chargeHeld(action.rlyAction);
+  detail::chargeHeld(action.rlyMask);
+  detail::chargeHeld(action.paraList);
+  detail::chargeHeld(action.paraMask);
 }
 
-void decodeInput(ProtocolContent &content, const boost::json::object &json, ByteBudget &budget) {
+void chargeLists(const TimerParaV1 &timer) {
+  detail::chargeHeld(timer.actionMask);
+  detail::chargeHeld(timer.rlyMask);
+}
+
+void chargeLists(const TimerParaV2 &timer) {
+  detail::chargeHeld(timer.userActionMask);
+  detail::chargeHeld(timer.triggerStatus);
+  detail::chargeHeld(timer.triggerMask);
+}
+
+void decodeInput(ProtocolContent &content, const boost::json::object &json) {
   ProtocolContent::InputDevContent input;
   readMask(json, ProtocolKey::InputDeviceInstalled, input.inputDeviceInstalled);
   input.ver = versionOf(json, ProtocolKey::Ver);
   readMask(json, ProtocolKey::TriggerStatus, input.triggerStatus);
   readMask(json, ProtocolKey::NoDisableTrigger, input.noDisableTrigger);
   readMask(json, ProtocolKey::TriggerInstalled, input.triggerInstalled);
+  for (const auto *mask : {&input.inputDeviceInstalled, &input.triggerStatus,
+                           &input.noDisableTrigger, &input.triggerInstalled}) {
+    detail::chargeHeld(*mask);
+  }
 
   // No base part, or no command it knows: the plain lists only.
   const auto &base = content.baseContent;
@@ -153,68 +172,62 @@ void decodeInput(ProtocolContent &content, const boost::json::object &json, Byte
 
   auto &triggers = input.triggerParaList.emplace();
   if (const auto *lists = JsonReader::array(json, ProtocolKey::Trigger)) {
-    budget.spendArrayOf<TriggerPara>(lists->size() + 1);
-    triggers.reserve(lists->size() + 1);
+    // One more for the trigger a setting answer carries beside the list.
+    detail::reserveCharged(triggers, lists->size() + 1);
     forEachNumberList(*lists, ProtocolKey::Trigger, [&](const std::vector<std::int64_t> &numbers) {
       triggers.emplace_back().initialFromRawList(numbers);
-      spendTrigger(budget, triggers.back());
+      chargeLists(triggers.back());
     });
   }
   if (cmd != nullptr && isTriggerSettingAck(*cmd)) {
-    if (triggers.size() == triggers.capacity()) { // not placed with the list above
-      budget.spendArrayOf<TriggerPara>(1);
-    }
+    detail::reserveCharged(triggers, triggers.size() + 1);
     triggers.emplace_back().initialFromRawJsonObject(json);
-    spendTrigger(budget, triggers.back());
+    chargeLists(triggers.back());
   }
 
   input.inputDeviceIndex = JsonReader::read<std::int32_t>(json, ProtocolKey::InputDeviceIndex);
   readMask(json, ProtocolKey::ActionInstalled, input.actionInstalled);
+  detail::chargeHeld(input.actionInstalled);
 
   auto &actions = input.userActionParaList.emplace();
   if (cmd != nullptr && *cmd == Cmd::AddActionAck) {
-    budget.spendArrayOf<UserActionPara>(1);
+    detail::reserveCharged(actions, 1);
     actions.emplace_back().initialFromRawJsonObject(json);
-    spendUserAction(budget, actions.back());
+    chargeLists(actions.back());
   } else if (cmd != nullptr && *cmd == Cmd::GetActionAck) {
     if (const auto *lists = JsonReader::array(json, ProtocolKey::UserAction)) {
-      budget.spendArrayOf<UserActionPara>(lists->size());
-      actions.reserve(lists->size());
+      detail::reserveCharged(actions, lists->size());
       forEachNumberList(*lists, ProtocolKey::UserAction,
                         [&](const std::vector<std::int64_t> &numbers) {
                           actions.emplace_back().initialFromRawList(numbers);
-                          spendUserAction(budget, actions.back());
+                          chargeLists(actions.back());
                         });
     }
   }
   content.inputDevContent = std::move(input);
 }
 
-void decodeTimers(ProtocolContent &content, const boost::json::object &json, ByteBudget &budget) {
+void decodeTimers(ProtocolContent &content, const boost::json::object &json) {
   ProtocolContent::TimerContent timers;
   readMask(json, ProtocolKey::TimerInstalled, timers.timerInstalled);
+  detail::chargeHeld(timers.timerInstalled);
   if (const auto texts =
           JsonReader::read<std::vector<std::string_view>>(json, ProtocolKey::Timer)) {
+    detail::chargeHeld(*texts);
     auto &list = timers.timerParaV1List.emplace();
-    budget.spendArrayOf<TimerParaV1>(texts->size());
-    list.reserve(texts->size());
+    detail::reserveCharged(list, texts->size());
     for (const auto &text : *texts) {
       list.emplace_back().initialFromRaw(text);
-      budget.spendList(list.back().actionMask);
-      budget.spendList(list.back().rlyMask);
+      chargeLists(list.back());
     }
   }
   if (const auto *lists = JsonReader::array(json, ProtocolKey::TimerPara)) {
     auto &list = timers.timerParaV2List.emplace();
-    budget.spendArrayOf<TimerParaV2>(lists->size());
-    list.reserve(lists->size());
+    detail::reserveCharged(list, lists->size());
     forEachNumberList(*lists, ProtocolKey::TimerPara,
                       [&](const std::vector<std::int64_t> &numbers) {
-                        auto &timer = list.emplace_back();
-                        timer.initialFromRawList(numbers);
-                        budget.spendList(timer.userActionMask);
-                        budget.spendList(timer.triggerStatus);
-                        budget.spendList(timer.triggerMask);
+                        list.emplace_back().initialFromRawList(numbers);
+                        chargeLists(list.back());
                       });
   }
   content.timerContent = std::move(timers);
@@ -224,30 +237,31 @@ void decodeTimers(ProtocolContent &content, const boost::json::object &json, Byt
 
 // Called on their own, the decoders count against a bound of their own.
 void ProtocolContent::parseOutputDeviceContent(const boost::json::object &json) {
-  ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  decodeOutput(*this, json, budget);
+  const detail::BudgetScope scope;
+  decodeOutput(*this, json);
 }
 
 void ProtocolContent::parseInputDeviceContent(const boost::json::object &json) {
-  ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  decodeInput(*this, json, budget);
+  const detail::BudgetScope scope;
+  decodeInput(*this, json);
 }
 
 void ProtocolContent::parseTimerContent(const boost::json::object &json) {
-  ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  decodeTimers(*this, json, budget);
+  const detail::BudgetScope scope;
+  decodeTimers(*this, json);
 }
 
 namespace detail {
 
-std::shared_ptr<ProtocolContent> decodeContent(const boost::json::object &message,
-                                               ByteBudget &budget) {
+std::shared_ptr<ProtocolContent> decodeContent(const boost::json::object &message) {
+  const BudgetScope scope;
   // Filled where it will live, so that freezing moves nothing.
+  chargeShared<ProtocolContent>();
   auto content = std::make_shared<ProtocolContent>();
   content->parseBaseInfo(message);
-  decodeOutput(*content, message, budget);
-  decodeInput(*content, message, budget);
-  decodeTimers(*content, message, budget);
+  decodeOutput(*content, message);
+  decodeInput(*content, message);
+  decodeTimers(*content, message);
   return content;
 }
 

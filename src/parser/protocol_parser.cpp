@@ -18,8 +18,10 @@ namespace vaxo {
 
 std::shared_ptr<const ProtocolContent>
 ProtocolParser::parse(const boost::json::object &jsonObject) {
-  detail::ByteBudget budget(kMaxMessageBytes);
-  return detail::decodeContent(jsonObject, budget);
+  // One call, one bound of its own, as for Parser::parse.
+  detail::ByteBudget budget;
+  const detail::BudgetScope scope(budget);
+  return detail::decodeContent(jsonObject);
 }
 
 void ProtocolParser::parseAsync(boost::json::object jsonObject, Block block) {

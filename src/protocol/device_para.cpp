@@ -4,6 +4,7 @@
 #include <vaxo/kit/text_table.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "kit/hex_bits.hpp"
 #include "kit/json_reader.hpp"
 
@@ -158,6 +159,14 @@ void readRow(DevicePara &para, std::size_t row, const boost::json::value &value)
             version.initialFromString(JsonReader::readValue<std::string_view>(value, key));
             para.*m.field = version;
           },
+      },
+      kRows[row].reading);
+  // What the row made from the text, charged to the budget a message is read under, if any.
+  std::visit(
+      [&](const auto &m) {
+        if constexpr (requires { detail::chargeHeld(para.*m.field); }) {
+          detail::chargeHeld(para.*m.field);
+        }
       },
       kRows[row].reading);
 }

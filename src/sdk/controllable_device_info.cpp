@@ -1,7 +1,6 @@
 #include <vaxo/sdk/controllable_device_info.hpp>
 
 #include <vaxo/creator/util.hpp>
-#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/protocol/device_type_classify.hpp>
 
 #include "kit/byte_budget.hpp"
@@ -42,40 +41,43 @@ std::int32_t packedAt(const std::optional<Numbers> &list, std::size_t p) noexcep
 std::int32_t index32(std::size_t i) noexcept { return static_cast<std::int32_t>(i); }
 
 std::vector<DeviceTypeSet> installedTypes(const Bits &installed) {
-  std::vector<DeviceTypeSet> types;
-  forEachSet(installed, [&](std::size_t code) {
-    // A position past the 32-bit range is no code of a type.
-    if (code > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-      return;
-    }
-    if (const auto type = detail::deviceTypeOfCode(index32(code))) {
-      types.push_back(*type);
-    }
-  });
-  return types;
+  const auto eachType = [&](auto &&f) {
+    forEachSet(installed, [&](std::size_t code) {
+      // A position past the 32-bit range is no code of a type.
+      if (code > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return;
+      }
+      if (const auto type = detail::deviceTypeOfCode(index32(code))) {
+        f(*type);
+      }
+    });
+  };
+  std::size_t count = 0;
+  eachType([&](DeviceTypeSet) { ++count; });
+  return detail::makeCharged<DeviceTypeSet>(
+      count, [&](auto &types) { eachType([&](DeviceTypeSet type) { types.push_back(type); }); });
 }
 
 // Every appliance of one message, in creation order, and where each one sits in that list.
 // An appliance is found by its type and appliance index (the serial is the same for the whole
 // message): per type, element k of a slot list holds the position of appliance k plus one, 0
 // for none. Positions stay valid while the list grows, unlike pointers into it. A slot list is
-// as long as the highest index met, however few appliances there are, so it is counted too.
+// as long as the highest index met, however few appliances there are, so it is charged too.
 class ApplianceTable {
 public:
   using Slots = std::vector<std::uint32_t>;
 
-  ApplianceTable(std::string_view sn, std::size_t expected, detail::ByteBudget &budget)
-      : sn_(sn), budget_(budget), serialBytes_(detail::ByteBudget::copyBytes(sn)) {
-    budget_.spendArrayOf<Appliance>(expected);
-    appliances_.reserve(expected);
+  ApplianceTable(std::string_view sn, std::size_t expected)
+      : sn_((detail::chargeCopy(sn), sn)), serialBytes_(detail::ByteBudget::copyBytes(sn)) {
+    detail::reserveCharged(appliances_, expected);
   }
 
   const std::string &sn() const noexcept { return sn_; }
 
-  // One block of `count` objects that each hold a copy of the serial.
-  template <class T> void spendWithSerials(std::size_t count) {
-    budget_.spendArrayOf<T>(count);
-    budget_.spend(count, serialBytes_);
+  // One list of `count` objects that each hold a copy of the serial, placed at once.
+  template <class T> void reserveWithSerials(std::vector<T> &list, std::size_t count) {
+    detail::reserveCharged(list, count);
+    detail::chargeEach(count, serialBytes_);
   }
 
   Slots &slotsOf(DeviceTypeSet type) noexcept {
@@ -95,7 +97,7 @@ public:
       if (appliances_.size() == appliances_.capacity()) {
         growAppliances();
       }
-      budget_.spend(serialBytes_);
+      detail::charge(serialBytes_);
       appliances_.emplace_back(sn_, type, index32(applianceIndex)).deviceIndex =
           index32(deviceIndex);
       slots[applianceIndex] = static_cast<std::uint32_t>(appliances_.size());
@@ -113,22 +115,17 @@ public:
 
 private:
   [[gnu::noinline]] void growSlots(Slots &slots, std::size_t applianceIndex) {
-    const std::size_t capacity = std::max(applianceIndex + 1, 2 * slots.capacity());
-    budget_.spendArrayOf<std::uint32_t>(capacity);
-    slots.reserve(capacity);
+    detail::reserveCharged(slots, std::max(applianceIndex + 1, 2 * slots.capacity()));
   }
 
   // Not expected, since the list is placed for every appliance the steps can create: growing
   // it copies every appliance, serial and all.
   [[gnu::noinline]] void growAppliances() {
-    const std::size_t capacity = std::max<std::size_t>(1, 2 * appliances_.capacity());
-    budget_.spendArrayOf<Appliance>(capacity);
-    budget_.spend(appliances_.size(), serialBytes_);
-    appliances_.reserve(capacity);
+    detail::chargeEach(appliances_.size(), serialBytes_);
+    detail::reserveCharged(appliances_, std::max<std::size_t>(1, 2 * appliances_.capacity()));
   }
 
   std::string sn_;
-  detail::ByteBudget &budget_;
   const std::size_t serialBytes_;
   std::vector<Appliance> appliances_;
   std::array<Slots, enumCount<DeviceTypeSet>()> slots_{};
@@ -325,9 +322,8 @@ private:
       } else if (detail::isColourLamp(type_)) {
         appliance.para = detail::colourWordOf(values);
       } else if (Classify::isIRDevice(type_)) {
-        table_.spendWithSerials<Appliance::IrInfo>(values.size());
         std::vector<Appliance::IrInfo> infrared;
-        infrared.reserve(values.size());
+        table_.reserveWithSerials(infrared, values.size());
         for (const std::int32_t v : values) {
           infrared.emplace_back(table_.sn(), type_, index32(a), detail::wordOf(v));
         }
@@ -342,13 +338,14 @@ private:
   void readAirQuality(std::span<const std::int32_t> v, std::int32_t a) {
     const std::string &sn = table_.sn();
     if (type_ == DeviceTypeSet::EnvMonitor_W && v.size() >= 8) {
-      table_.spendWithSerials<Appliance::AirQualityInfo>(1); // a list of one, made anew
-      info_.updatedAirQualityInfoList.emplace().emplace_back(v[0], v[1], v[2], v[3], v[4], v[5],
-                                                             v[6], v[7], sn, type_, a, 0);
+      auto &list = info_.updatedAirQualityInfoList.emplace(); // a list of one, made anew
+      table_.reserveWithSerials(list, 1);
+      list.emplace_back(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], sn, type_, a, 0);
     } else if (type_ == DeviceTypeSet::EnvMonitorPlus_W && v.size() >= 12) {
-      table_.spendWithSerials<Appliance::AirQualityPlusInfo>(1);
-      info_.updatedAirQualityPlusInfoList.emplace().emplace_back(
-          v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], sn, type_, a);
+      auto &list = info_.updatedAirQualityPlusInfoList.emplace();
+      table_.reserveWithSerials(list, 1);
+      list.emplace_back(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+                        sn, type_, a);
     }
   }
 
@@ -370,33 +367,24 @@ private:
   const std::size_t perDevice_;
 };
 
-void build(ControllableDeviceInfo &info, std::string_view sn,
-           const ProtocolContent::OutputDevContent &content, detail::ByteBudget &budget) {
+} // namespace
+
+// Every appliance, infrared value and reading, with its copy of the serial, and the lookup by
+// appliance index are charged as they are made.
+ControllableDeviceInfo::ControllableDeviceInfo(std::string_view sn,
+                                               const ProtocolContent::OutputDevContent &content) {
+  const detail::BudgetScope scope;
   if (content.outputDeviceInstalled) {
-    info.installedControllableDeviceTypeList = installedTypes(*content.outputDeviceInstalled);
+    installedControllableDeviceTypeList = installedTypes(*content.outputDeviceInstalled);
   }
   if (!content.devParaMap) {
     return;
   }
-  ApplianceTable table(sn, applianceBound(*content.devParaMap), budget);
+  ApplianceTable table(sn, applianceBound(*content.devParaMap));
   for (const auto &[type, para] : *content.devParaMap) {
-    EntryReader(table, info, type, para).run();
+    EntryReader(table, *this, type, para).run();
   }
-  info.updatedControllableApplianceInfoList = std::move(table).release();
-}
-
-} // namespace
-
-ControllableDeviceInfo::ControllableDeviceInfo(std::string_view sn,
-                                               const ProtocolContent::OutputDevContent &content) {
-  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  build(*this, sn, content, budget);
-}
-
-ControllableDeviceInfo::ControllableDeviceInfo(std::string_view sn,
-                                               const ProtocolContent::OutputDevContent &content,
-                                               detail::ByteBudget &budget) {
-  build(*this, sn, content, budget);
+  updatedControllableApplianceInfoList = std::move(table).release();
 }
 
 } // namespace vaxo

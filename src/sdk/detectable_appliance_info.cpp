@@ -17,12 +17,20 @@ DetectableApplianceInfo::DetectableApplianceInfo(
       bindUserActionIndexList(detail::setIndexes(triggerPara.userActionMask)),
       activateDelay(triggerPara.delay.value_or(0)) {
   if (triggerPara.defaultActionMask) {
-    auto &actions = defaultActionList.emplace();
-    for (const std::int32_t bit : detail::setIndexes(*triggerPara.defaultActionMask)) {
-      if (const auto action = fromRaw<DefaultAction>(bit)) {
-        actions.push_back(*action);
+    // Only the first positions of the mask name an action.
+    const auto &mask = *triggerPara.defaultActionMask;
+    std::size_t count = 0;
+    const auto eachAction = [&](auto &&f) {
+      for (const auto &row : EnumTraits<DefaultAction>::rows) {
+        const auto bit = static_cast<std::size_t>(raw(row.value));
+        if (bit < mask.size() && mask[bit]) {
+          f(row.value);
+        }
       }
-    }
+    };
+    eachAction([&](DefaultAction) { ++count; });
+    defaultActionList = detail::makeCharged<DefaultAction>(
+        count, [&](auto &actions) { eachAction([&](DefaultAction a) { actions.push_back(a); }); });
   }
   if (triggerPara.triggerMask && triggerPara.triggerStatus) {
     bindDetectableApplianceStatusList = detail::pairSetEntries<DetectableApplianceStatus>(

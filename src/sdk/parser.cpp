@@ -15,9 +15,10 @@
 #include "kit/local_time.hpp"
 #include "kit/log_format.hpp"
 #include "parser/content_decoding.hpp"
+#include "sdk/message_reading.hpp"
 
 #include <boost/json/monotonic_resource.hpp>
-#include <boost/json/serialize.hpp>
+#include <boost/json/serializer.hpp>
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -27,6 +28,9 @@
 #include <utility>
 
 namespace vaxo {
+
+static_assert(Parser::kMaxBytesPerCall == detail::kBytesPerCall);
+
 namespace {
 
 constexpr std::string_view kInvalidVersionLine = "controllerProtocolParse : protocolVersion无效 : ";
@@ -41,9 +45,18 @@ std::string fieldText(const boost::json::value *value) {
   if (value == nullptr) {
     return "none";
   }
+  // Written in pieces through one small buffer: the value may be a serial of a megabyte, of
+  // which the line shows the first bytes and counts the rest.
   constexpr std::size_t kShown = 64;
-  const std::string text = boost::json::serialize(*value);
-  return detail::LogFormat::echo(std::string_view(text).substr(0, kShown), text.size());
+  char buffer[256];
+  boost::json::serializer serializer;
+  serializer.reset(value);
+  const std::string shown(serializer.read(buffer, kShown));
+  std::size_t size = shown.size();
+  while (!serializer.done()) {
+    size += serializer.read(buffer, sizeof buffer).size();
+  }
+  return detail::LogFormat::echo(shown, size);
 }
 
 std::string identityLine(std::string_view prefix, const boost::json::value *sn,
@@ -95,16 +108,22 @@ void logCallbackFailed(const BaseInfo &base) noexcept {
 std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &envelope,
                                                     detail::ByteBudget &budget) {
   std::string opened;
+  std::size_t openedCharge = 0;
   try {
     opened = L1DataCryptor::decode(envelope);
+    openedCharge = detail::ByteBudget::copyBytes(opened);
+    budget.spend(openedCharge);
     // The opened message is only read, and dies with this call: stack storage spares the heap
-    // most of its allocations.
+    // most of its allocations, and what it takes beyond that is charged like the content.
     unsigned char buffer[8192];
-    boost::json::monotonic_resource storage(buffer, sizeof buffer);
-    return detail::decodeContent(
-        detail::JsonReader::parseObject(opened, "the text opened from the L1 envelope", &storage),
-        budget);
+    detail::ChargedResource charged(budget);
+    boost::json::monotonic_resource storage(buffer, sizeof buffer, &charged);
+    auto content = detail::decodeContent(
+        detail::JsonReader::parseObject(opened, "the text opened from the L1 envelope", &storage));
+    budget.refund(openedCharge);
+    return content;
   } catch (...) {
+    budget.refund(openedCharge);
     detail::printCurrentExceptionLine();
     VaxoLogger::d(detail::LogFormat::join(kL1FailedLine, opened));
     return nullptr;
@@ -118,7 +137,7 @@ std::shared_ptr<const ProtocolContent> classify(const boost::json::object &messa
   const auto version =
       detail::JsonReader::read<std::int32_t>(message, ProtocolKey::ProtocolVersion);
   if (!version || *version == raw(ProtocolVersion::V1)) {
-    return detail::decodeContent(message, budget);
+    return detail::decodeContent(message);
   }
   if (*version == raw(ProtocolVersion::V3)) {
     return nullptr;
@@ -130,28 +149,51 @@ std::shared_ptr<const ProtocolContent> classify(const boost::json::object &messa
   return nullptr;
 }
 
-Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk) {
-  // One chunk is read at one moment: its log lines and the weekdays of its timers share one
-  // reading of the time zone.
-  const detail::LocalTime::ZoneReading zone;
-  const auto messages = handler.split(chunk);
+// The result of one message, its content and views charged to `budget`; nothing when the
+// message is dropped or skipped, and then what it had charged is given back, as it is freed.
+std::shared_ptr<const ParserResult> readMessage(const boost::json::object &message,
+                                                detail::ByteBudget &budget) {
+  const std::size_t before = budget.spent();
+  const detail::BudgetScope scope(budget);
+  try {
+    const auto content = classify(message, budget);
+    if (!content) {
+      budget.refund(budget.spent() - before);
+      return nullptr;
+    }
+    const std::size_t contentCharge = budget.spent() - before;
+    detail::chargeShared<ParserResult>();
+    auto result = ParserResult(*content).freezeSelf();
+    // The content dies here; only the result is kept.
+    budget.refund(contentCharge);
+    return result;
+  } catch (...) {
+    budget.refund(budget.spent() - before);
+    logSkipped(message);
+    return nullptr;
+  }
+}
+
+} // namespace
+
+namespace detail {
+
+Parser::Results readMessages(const std::vector<boost::json::object> &messages, ByteBudget &budget) {
   Parser::Results results;
-  results.reserve(messages.size());
+  try {
+    budget.spendArrayOf<Parser::Results::value_type>(messages.size());
+    results.reserve(messages.size());
+  } catch (const std::length_error &) {
+    // More messages than the bound has room for: each one charges its own result, so those
+    // beyond are skipped all the same.
+  }
   auto &callbacks = CommandResponseCallbackCache::shared();
   for (const auto &message : messages) {
-    std::shared_ptr<const ParserResult> result;
-    try {
-      // The content and every view of one message share one bound.
-      detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-      const auto content = classify(message, budget);
-      if (!content) {
-        continue;
-      }
-      result = ParserResult(*content, budget).freezeSelf();
-    } catch (...) {
-      logSkipped(message);
+    auto result = readMessage(message, budget);
+    if (!result) {
       continue;
     }
+    // Outside the budget's scope: what a callback builds is the app's own.
     try {
       callbacks.invokeCallback(result);
     } catch (...) {
@@ -160,6 +202,20 @@ Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk)
     results.push_back(std::move(result));
   }
   return results;
+}
+
+} // namespace detail
+
+namespace {
+
+Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk) {
+  // One chunk is read at one moment: its log lines and the weekdays of its timers share one
+  // reading of the time zone.
+  const detail::LocalTime::ZoneReading zone;
+  const auto messages = handler.split(chunk);
+  // Every message the chunk completes, and all that the call returns, share one bound.
+  detail::ByteBudget budget(Parser::kMaxBytesPerCall);
+  return detail::readMessages(messages, budget);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include <vaxo/sdk/parser_result.hpp>
 
-#include <vaxo/parser/protocol_parser.hpp>
-
 #include "kit/byte_budget.hpp"
 #include "kit/freeze.hpp"
 #include "kit/local_time.hpp"
@@ -10,37 +8,27 @@
 
 namespace vaxo {
 
-namespace {
-
-void build(ParserResult &result, const ProtocolContent &paraContent, detail::ByteBudget &budget) {
+// The views charge what they build to the budget of the call that reads the message, or to one
+// of their own.
+ParserResult::ParserResult(const ProtocolContent &paraContent) {
+  const detail::BudgetScope scope;
   const auto &base = paraContent.baseContent;
   if (!base || !base->sn) {
     return;
   }
   const std::string &sn = *base->sn;
-  result.baseInfo.emplace(*base);
+  baseInfo.emplace(*base);
   if (paraContent.outputDevContent) {
-    result.controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent, budget);
+    controllableDeviceInfo.emplace(sn, *paraContent.outputDevContent);
   }
   if (paraContent.inputDevContent) {
-    result.detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent, budget);
+    detectableDeviceInfo.emplace(sn, *paraContent.inputDevContent);
   }
   if (paraContent.timerContent) {
     // Every timer of the message shows its weekdays in one zone, read once.
     const detail::LocalTime::ZoneReading zone;
-    result.timerInfo.emplace(*paraContent.timerContent, budget);
+    timerInfo.emplace(*paraContent.timerContent);
   }
-}
-
-} // namespace
-
-ParserResult::ParserResult(const ProtocolContent &paraContent) {
-  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  build(*this, paraContent, budget);
-}
-
-ParserResult::ParserResult(const ProtocolContent &paraContent, detail::ByteBudget &budget) {
-  build(*this, paraContent, budget);
 }
 
 std::shared_ptr<const ParserResult> ParserResult::freezeSelf() && {

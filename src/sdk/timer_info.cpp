@@ -1,7 +1,5 @@
 #include <vaxo/sdk/timer_info.hpp>
 
-#include <vaxo/parser/protocol_parser.hpp>
-
 #include "kit/byte_budget.hpp"
 #include "sdk/view_building.hpp"
 
@@ -24,35 +22,14 @@ TimerV2Para::TimerV2Para(const TimerParaV2 &timerParaV2)
       bindDetectableApplianceStatusList(detail::pairSetEntries<DetectableApplianceStatus>(
           timerParaV2.triggerMask, timerParaV2.triggerStatus)) {}
 
-namespace {
-
-// A timer's lists hold at most one entry per position of the mask each is read from.
-void build(TimerInfo &info, const ProtocolContent::TimerContent &timerContent,
-           detail::ByteBudget &budget) {
-  info.installedTimerIndexList = detail::setIndexes(timerContent.timerInstalled, budget);
-  info.timerV1ParaList =
-      detail::mapList(timerContent.timerParaV1List, budget, [&](const TimerParaV1 &p) {
-        budget.spendArrayOf<TimerV1ApplianceAction>(detail::positions(p.rlyMask));
-        return TimerV1Para(p);
-      });
-  info.timerV2ParaList =
-      detail::mapList(timerContent.timerParaV2List, budget, [&](const TimerParaV2 &p) {
-        budget.spendArrayOf<std::int32_t>(detail::positions(p.userActionMask));
-        budget.spendArrayOf<DetectableApplianceStatus>(detail::positions(p.triggerMask));
-        return TimerV2Para(p);
-      });
-}
-
-} // namespace
-
+// Every timer charges its own lists as it builds them.
 TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent) {
-  detail::ByteBudget budget(ProtocolParser::kMaxMessageBytes);
-  build(*this, timerContent, budget);
-}
-
-TimerInfo::TimerInfo(const ProtocolContent::TimerContent &timerContent,
-                     detail::ByteBudget &budget) {
-  build(*this, timerContent, budget);
+  const detail::BudgetScope scope;
+  installedTimerIndexList = detail::setIndexes(timerContent.timerInstalled);
+  timerV1ParaList = detail::mapList(timerContent.timerParaV1List,
+                                    [](const TimerParaV1 &p) { return TimerV1Para(p); });
+  timerV2ParaList = detail::mapList(timerContent.timerParaV2List,
+                                    [](const TimerParaV2 &p) { return TimerV2Para(p); });
 }
 
 } // namespace vaxo

@@ -1,7 +1,9 @@
 #include <vaxo/sdk/user_action.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "sdk/para_word.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -26,7 +28,18 @@ UserAction::UserAction(const UserActionPara &userActionPara)
     return;
   }
   const bool colourLamp = detail::isColourLamp(devType);
+  // One entry per relay position; a colour lamp's list ends at its first parameter bit.
+  std::size_t entries = rlyMask.size();
+  if (colourLamp) {
+    const std::size_t n = std::min(rlyMask.size(), paraMask.size());
+    const auto first =
+        std::find(paraMask.begin(), paraMask.begin() + static_cast<std::ptrdiff_t>(n), true);
+    if (first != paraMask.begin() + static_cast<std::ptrdiff_t>(n)) {
+      entries = static_cast<std::size_t>(first - paraMask.begin()) + 1;
+    }
+  }
   auto &list = applianceParaList.emplace();
+  detail::reserveCharged(list, entries);
   std::size_t nextWord = 0; // the words are packed: one per set parameter bit
   for (std::size_t i = 0; i < rlyMask.size(); ++i) {
     UserActionAppliancePara entry;

@@ -2,6 +2,7 @@
 
 #include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/protocol/device_type_util.hpp>
+#include <vaxo/sdk/parser.hpp>
 
 #include "support/gateway_report.hpp"
 
@@ -427,7 +428,7 @@ TEST(ControllableDeviceInfo, IrInfoCarriesTheAddress) {
 // and every appliance and value carries the serial: past the bound in bytes the content is
 // refused instead of growing without end.
 TEST(ControllableDeviceInfo, RefusesAContentBeyondTheBound) {
-  constexpr std::size_t kMax = ProtocolParser::kMaxMessageBytes;
+  constexpr std::size_t kMax = Parser::kMaxBytesPerCall;
   constexpr std::size_t kAppliance = sizeof(ControllableApplianceInfo);
   constexpr std::size_t kIr = sizeof(ControllableApplianceInfo::IrInfo);
   struct Case {

@@ -10,10 +10,6 @@
 
 namespace vaxo {
 
-namespace detail {
-class ByteBudget;
-}
-
 // The app's view of the output devices of one received message: the controllable device types
 // the gateway reports as installed, and one ControllableApplianceInfo for every appliance the
 // message mentions. Built once from the message's serial and its output part; the receive path
@@ -24,16 +20,12 @@ class ByteBudget;
 // value per set bit of their mask, in ascending bit order.
 struct ControllableDeviceInfo {
   // Reads only; never throws on missing or short lists: a missing list skips what needs it, a
-  // short one leaves the remaining appliances without that value. Every appliance, infrared
-  // value and reading, with its copy of the serial, and the lookup by appliance index count
-  // against ProtocolParser::kMaxMessageBytes: a few bytes of mask stand for many appliances,
-  // and every infrared value is repeated for each infrared appliance. Past the bound it raises
-  // std::length_error (the message parser then skips that message with a log line).
+  // short one leaves the remaining appliances without that value. Everything it builds counts
+  // against Parser::kMaxBytesPerCall (a few bytes of mask stand for many appliances, and every
+  // infrared value is repeated for each infrared appliance); past the bound it raises
+  // std::length_error. Inside the receive path it shares the bound of the call that reads its
+  // message.
   ControllableDeviceInfo(std::string_view sn, const ProtocolContent::OutputDevContent &content);
-  // The same, counted against the budget of the message it comes from, which its content and
-  // the other views of the message share.
-  ControllableDeviceInfo(std::string_view sn, const ProtocolContent::OutputDevContent &content,
-                         detail::ByteBudget &budget);
 
   // Absent when the message has no "outputDeviceInstalled"; types without a code are left out.
   std::optional<std::vector<DeviceTypeSet>> installedControllableDeviceTypeList;

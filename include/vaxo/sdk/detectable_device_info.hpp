@@ -11,23 +11,15 @@
 
 namespace vaxo {
 
-namespace detail {
-class ByteBudget;
-}
-
 // The input devices and the automation of one message: installed triggers and user actions,
 // and one result object per trigger and per user action the message describes. Each field is
 // absent when the message lacks its source. Compared by identity.
 class DetectableDeviceInfo {
 public:
-  // The serial is not kept here; it goes into every trigger. Every trigger with its copy of
-  // the serial, every user action and every index list counts against
-  // ProtocolParser::kMaxMessageBytes; past it the constructor raises std::length_error.
+  // The serial is not kept here; it goes into every trigger. Everything it builds counts
+  // against Parser::kMaxBytesPerCall, as for ControllableDeviceInfo; past it the constructor
+  // raises std::length_error.
   DetectableDeviceInfo(std::string_view sn, const ProtocolContent::InputDevContent &content);
-  // The same, counted against the budget of the message it comes from, which its content and
-  // the other views of the message share.
-  DetectableDeviceInfo(std::string_view sn, const ProtocolContent::InputDevContent &content,
-                       detail::ByteBudget &budget);
 
   std::optional<std::vector<std::int32_t>> installedDetectableApplianceIndexList; // ascending
   std::optional<std::vector<DetectableApplianceInfo>> updatedDetectableApplianceInfoList;

@@ -2,6 +2,7 @@
 
 #include <vaxo/sdk/parser_result.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,12 +27,12 @@ class StickPackageHandler;
 // "controllerProtocolParse : L1Data解密失败 : " followed by the text opened, empty when none.
 //
 // One bad message costs only itself: a "protocolVersion" that is no integer, a message that
-// fails to decode, and one whose content and results would take more than
-// ProtocolParser::kMaxMessageBytes are written as their exception line and a log line naming
-// the serial, command and sequence number, and skipped; the other messages of the chunk are
-// read as usual. A
-// callback that raises is logged the same way; its message's result stays in the list and the
-// callback stays registered for the next matching answer.
+// fails to decode, and one that would pass what is left of the call's memory bound
+// (kMaxBytesPerCall) are written as their exception line and a log line naming the serial,
+// command and sequence number, and skipped; what a skipped message had taken is given back, and
+// the other messages of the chunk are read as usual. A callback that raises is logged the same
+// way; its message's result stays in the list and the callback stays registered for the next
+// matching answer.
 //
 // parse and parseAsync may be called from any thread, also on one parser at the same time:
 // each chunk is appended to the stream whole. Mixing the two forms on one parser can reorder
@@ -41,6 +42,21 @@ class Parser {
 public:
   using Results = std::vector<std::shared_ptr<const ParserResult>>;
   using Block = std::function<void(const Results &results)>;
+
+  // The memory one call may take to read its messages: everything it returns (the results and
+  // all their views, every copy of the serial included) together with the content of the message
+  // being read, for all the messages the chunk completes. The same bound holds for one block of
+  // parseAsync, for one ProtocolParser::parse and for a view an app builds itself. Not counted
+  // are the frames' text and JSON trees, which the 1 MiB frame cap of the splitter bounds, and
+  // passing buffers of a few bytes per byte read.
+  //
+  // Why 16 MiB: a full answer of 9 KB from a well-stocked gateway (184 appliances over 12 device
+  // types, 64 triggers, 128 timers) takes 0.4 MiB while it is read, and twenty of them in one
+  // chunk 6.3 MiB, so real traffic passes with room to spare. Without a bound, a hostile chunk of
+  // a few hundred KB could ask for gigabytes: a few bytes of mask stand for many appliances,
+  // every infrared appliance carries every value of its type, and every result carries the
+  // serial.
+  static constexpr std::size_t kMaxBytesPerCall = std::size_t{16} << 20;
 
   Parser();
   ~Parser();

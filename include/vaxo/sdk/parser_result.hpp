@@ -11,10 +11,6 @@
 
 namespace vaxo {
 
-namespace detail {
-class ByteBudget;
-}
-
 // What the app receives for one gateway message: four views of its content, each present when
 // the content has the part it reads. A message without a gateway serial gives no view at all.
 // Compared by identity; the receive path hands results out frozen, through
@@ -22,11 +18,8 @@ class ByteBudget;
 class ParserResult {
 public:
   // Only reads the content, so a frozen content serves. The views together count against
-  // ProtocolParser::kMaxMessageBytes; past it the constructor raises std::length_error.
+  // Parser::kMaxBytesPerCall; past it the constructor raises std::length_error.
   explicit ParserResult(const ProtocolContent &paraContent);
-  // The receive path's own: the views count against what is left of the budget the content
-  // was read under, so that one message's content and views share one bound.
-  ParserResult(const ProtocolContent &paraContent, detail::ByteBudget &budget);
 
   std::optional<BaseInfo> baseInfo;
   std::optional<ControllableDeviceInfo> controllableDeviceInfo;

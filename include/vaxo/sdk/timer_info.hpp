@@ -14,10 +14,6 @@
 
 namespace vaxo {
 
-namespace detail {
-class ByteBudget;
-}
-
 // One appliance that a version-1 timer switches: on (true) or off.
 struct TimerV1ApplianceAction {
   std::int32_t applianceIndex = 0; // within the device type
@@ -59,12 +55,9 @@ public:
 // by identity.
 class TimerInfo {
 public:
-  // Every timer and index list counts against ProtocolParser::kMaxMessageBytes; past it the
-  // constructor raises std::length_error.
+  // Everything it builds counts against Parser::kMaxBytesPerCall, as for
+  // ControllableDeviceInfo; past it the constructor raises std::length_error.
   explicit TimerInfo(const ProtocolContent::TimerContent &timerContent);
-  // The same, counted against the budget of the message it comes from, which its content and
-  // the other views of the message share.
-  TimerInfo(const ProtocolContent::TimerContent &timerContent, detail::ByteBudget &budget);
 
   std::optional<std::vector<std::int32_t>> installedTimerIndexList; // ascending
   std::optional<std::vector<TimerV1Para>> timerV1ParaList;

@@ -1,0 +1,21 @@
+#pragma once
+
+// Reading the messages that one call of the receive path has split: how Parser::parse and
+// parseAsync turn them into results, under one budget for the whole call.
+
+#include <vaxo/sdk/parser.hpp>
+
+#include "kit/byte_budget.hpp"
+
+#include <boost/json/object.hpp>
+
+#include <vector>
+
+namespace vaxo::detail {
+
+// The result of each message that can be read, in order, its response callback run before the
+// next message is read. A message that would pass what is left of `budget` is skipped with its
+// log lines, and what it had charged is given back.
+Parser::Results readMessages(const std::vector<boost::json::object> &messages, ByteBudget &budget);
+
+} // namespace vaxo::detail
