@@ -13,6 +13,7 @@
 #include <boost/json/memory_resource.hpp>
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -126,8 +127,8 @@ template <class T> void chargeArrayOf(std::size_t count) {
 
 // `count` blocks of `bytes` each, however large the product.
 inline void chargeEach(std::size_t count, std::size_t bytes) {
-  if (bytes != 0 && count > kBytesPerCall / bytes) {
-    charge(kBytesPerCall + 1); // past any bound, if there is one
+  if (bytes != 0 && count > std::numeric_limits<std::size_t>::max() / bytes) {
+    charge(std::numeric_limits<std::size_t>::max()); // past any bound, if there is one
   } else {
     charge(count * bytes);
   }
@@ -164,6 +165,15 @@ template <class T, class Fill> std::vector<T> makeCharged(std::size_t count, Fil
   reserveCharged(list, count);
   fill(list);
   return list;
+}
+
+// The values that `each` yields (each(f) calls f(value) for every one, the same ones every
+// time), in a list placed once at its exact size: one pass counts them, the next fills the list.
+template <class T, class Each> std::vector<T> collectCharged(Each &&each) {
+  std::size_t count = 0;
+  each([&](const T &) { ++count; });
+  return makeCharged<T>(
+      count, [&](std::vector<T> &list) { each([&](const T &value) { list.push_back(value); }); });
 }
 
 // What a list built before it could be charged holds, charged once it is there (the masks and

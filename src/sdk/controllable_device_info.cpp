@@ -41,7 +41,7 @@ std::int32_t packedAt(const std::optional<Numbers> &list, std::size_t p) noexcep
 std::int32_t index32(std::size_t i) noexcept { return static_cast<std::int32_t>(i); }
 
 std::vector<DeviceTypeSet> installedTypes(const Bits &installed) {
-  const auto eachType = [&](auto &&f) {
+  return detail::collectCharged<DeviceTypeSet>([&](auto &&f) {
     forEachSet(installed, [&](std::size_t code) {
       // A position past the 32-bit range is no code of a type.
       if (code > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -51,11 +51,7 @@ std::vector<DeviceTypeSet> installedTypes(const Bits &installed) {
         f(*type);
       }
     });
-  };
-  std::size_t count = 0;
-  eachType([&](DeviceTypeSet) { ++count; });
-  return detail::makeCharged<DeviceTypeSet>(
-      count, [&](auto &types) { eachType([&](DeviceTypeSet type) { types.push_back(type); }); });
+  });
 }
 
 // Every appliance of one message, in creation order, and where each one sits in that list.

@@ -2,9 +2,24 @@
 
 #include "sdk/view_building.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace vaxo {
+namespace {
+
+// One past the highest raw value of a default action: the mask positions that may name one.
+constexpr std::size_t kDefaultActionBits = [] {
+  std::int32_t highest = 0;
+  for (const auto &row : EnumTraits<DefaultAction>::rows) {
+    highest = std::max(highest, raw(row.value));
+  }
+  return static_cast<std::size_t>(highest) + 1;
+}();
+
+} // namespace
 
 DetectableApplianceInfo::DetectableApplianceInfo(
     std::string sn, const TriggerPara &triggerPara,
@@ -17,20 +32,17 @@ DetectableApplianceInfo::DetectableApplianceInfo(
       bindUserActionIndexList(detail::setIndexes(triggerPara.userActionMask)),
       activateDelay(triggerPara.delay.value_or(0)) {
   if (triggerPara.defaultActionMask) {
-    // Only the first positions of the mask name an action.
+    // Only the first few positions of the mask can name an action.
     const auto &mask = *triggerPara.defaultActionMask;
-    std::size_t count = 0;
-    const auto eachAction = [&](auto &&f) {
-      for (const auto &row : EnumTraits<DefaultAction>::rows) {
-        const auto bit = static_cast<std::size_t>(raw(row.value));
-        if (bit < mask.size() && mask[bit]) {
-          f(row.value);
+    const std::size_t end = std::min(mask.size(), kDefaultActionBits);
+    defaultActionList = detail::collectCharged<DefaultAction>([&](auto &&f) {
+      for (std::size_t bit = 0; bit < end; ++bit) {
+        if (const auto action =
+                mask[bit] ? fromRaw<DefaultAction>(static_cast<std::int32_t>(bit)) : std::nullopt) {
+          f(*action);
         }
       }
-    };
-    eachAction([&](DefaultAction) { ++count; });
-    defaultActionList = detail::makeCharged<DefaultAction>(
-        count, [&](auto &actions) { eachAction([&](DefaultAction a) { actions.push_back(a); }); });
+    });
   }
   if (triggerPara.triggerMask && triggerPara.triggerStatus) {
     bindDetectableApplianceStatusList = detail::pairSetEntries<DetectableApplianceStatus>(

@@ -2,7 +2,6 @@
 
 #include <vaxo/crypto/l1_data_cryptor.hpp>
 #include <vaxo/kit/vaxo_logger.hpp>
-#include <vaxo/parser/protocol_parser.hpp>
 #include <vaxo/parser/stick_package_handler.hpp>
 #include <vaxo/protocol/protocol_key.hpp>
 #include <vaxo/protocol/protocol_version.hpp>
