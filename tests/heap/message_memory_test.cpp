@@ -73,12 +73,12 @@ std::string wideUserAction() {
                      std::string(1'000'000, 'F') + R"(","paraMask":"1"})");
 }
 
-// A small answer in which 1,160 infrared appliances each get all 290 values: 1,258 bytes that
-// ask for almost the whole bound.
-std::string infrared() {
-  const std::string mask(290, 'F');
+// A small answer in which 4 * digits infrared appliances each get all `digits` values: with 290
+// digits, 1,258 bytes that ask for almost the whole bound; with 205, for half of it.
+std::string infrared(std::size_t digits = 290) {
+  const std::string mask(digits, 'F');
   return test::frame(R"({"sn":"GW0000ABCDEF","seq":1,"cmd":"getAck","sonIR":{"rfInstall":")" +
-                     mask + R"(","paraMask":")" + mask + R"(","para":[)" + repeated("0", 290) +
+                     mask + R"(","paraMask":")" + mask + R"(","para":[)" + repeated("0", digits) +
                      "]}}");
 }
 
@@ -147,6 +147,8 @@ std::vector<Shape> shapes() {
       // The first fills most of the bound, and each one after it finds too little left.
       {"50 infrared answers in one chunk", infraredChunk(50), 50, 1},
       {"200 infrared answers in one chunk", infraredChunk(200), 200, 1},
+      // The refused lamps had charged almost the whole bound when they were refused.
+      {"half the bound behind a refused message", lamps(100'000, 4096) + infrared(205), 2, 1},
   };
   for (Shape &shape : out) {
     shape.chunk += kGood;
