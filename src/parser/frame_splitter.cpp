@@ -32,6 +32,9 @@ static_assert(isTripled(kLan) && isTripled(kWan) && isTripled(kSuffix));
 
 constexpr auto npos = std::string_view::npos;
 
+// What JSON reads as white space between tokens.
+constexpr std::string_view kBlanks = " \t\n\r";
+
 // Where `marker` first ends in the text made of `run` marker characters followed by `bytes`: the
 // offset in `bytes` just behind it, or npos.
 std::size_t markerEnd(std::string_view bytes, std::string_view marker, std::size_t run) {
@@ -115,8 +118,11 @@ void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::objec
   endSplit(out);
 }
 
-std::size_t FrameSplitter::carriedBytes() const noexcept {
-  return skipping_ ? 0 : frameBytes_ - frameStart_;
+std::size_t FrameSplitter::carriedBytes() const noexcept { return skipping_ ? 0 : countedBytes(); }
+
+std::size_t FrameSplitter::countedBytes() const noexcept {
+  // The marker is no blank, so the blanks at the end all lie behind it.
+  return frameBytes_ - trailingBlanks_ - frameStart_;
 }
 
 void FrameSplitter::reset() noexcept { clearFrame(); }
@@ -132,6 +138,8 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
     echo_.append(bytes.substr(0, kEchoBytes - echo_.size()));
   }
   frameBytes_ += bytes.size();
+  const auto lastText = bytes.find_last_not_of(kBlanks);
+  trailingBlanks_ = lastText == npos ? trailingBlanks_ + bytes.size() : bytes.size() - lastText - 1;
 
   // "@@@" anywhere in the frame wins over "$$$", even once a body behind "$$$" is being read.
   std::size_t bodyStart = npos;
@@ -164,8 +172,9 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
   if (marker_ == Marker::None || skipping_) {
     return;
   }
-  // Checked before the bytes are read, so a chunk far over the cap is never parsed.
-  if (frameBytes_ - frameStart_ > StickPackageHandler::kMaxFrameBytes) {
+  // Checked before the bytes are read, so a chunk far over the cap is never parsed. Blanks at the
+  // end wait for the text behind them: should the frame end first, they were no part of it.
+  if (countedBytes() > StickPackageHandler::kMaxFrameBytes) {
     dropOversizedFrame();
     return;
   }
@@ -352,6 +361,7 @@ void FrameSplitter::logFrame(std::string_view lineBefore, std::string_view prefi
 void FrameSplitter::clearFrame() noexcept {
   frameBytes_ = 0;
   frameStart_ = 0;
+  trailingBlanks_ = 0;
   echo_.clear();
   wanRun_ = 0;
   lanRun_ = 0;

@@ -7,8 +7,10 @@
 // small chunks costs time in proportion to the chunks. Only what the rules need is kept besides:
 // the first bytes of the frame for the log lines, its length, the trailing runs of marker
 // characters, up to two "#" that may begin a "###", and up to three bytes of a UTF-8 sequence cut
-// between chunks. The cap counts the frame from its marker on, without the held "#": the bytes a
-// plain splitter would carry, so that it holds alike wherever the chunks end.
+// between chunks. The cap counts the frame from its marker to its last byte that is not a blank,
+// without the held "#": blanks at the end count only once text follows them, so that the cap
+// holds alike wherever the chunks end, also where a complete object is taken before the blanks
+// and the "###" behind it arrive.
 
 #include "kit/log_format.hpp"
 
@@ -33,8 +35,8 @@ public:
   // Appends the objects that the chunk completes to `out`.
   void split(std::string_view chunk, std::vector<boost::json::object> &out);
 
-  // Bytes of the frame carried over to the next split, from its marker on and without the held
-  // "#": never more than the frame cap.
+  // Bytes of the frame carried over to the next split as the cap counts them: never more than
+  // the cap.
   std::size_t carriedBytes() const noexcept;
 
   // Forgets the carried text.
@@ -45,6 +47,8 @@ private:
   enum class Failure { None, Json, NotObject };
 
   void appendToFrame(std::string_view bytes);
+  // The frame's bytes as the cap counts them.
+  std::size_t countedBytes() const noexcept;
   // `bodyStart`: the offset in the piece just behind the marker.
   void startBody(Marker marker, std::size_t bodyStart);
   void feedBody(std::string_view bytes);
@@ -64,12 +68,13 @@ private:
   boost::json::stream_parser parser_;
 
   // The open frame.
-  std::size_t frameBytes_ = 0;    // raw bytes of the piece, up to and excluding pendingHashes_
-  std::size_t frameStart_ = 0;    // where its marker begins in the piece
-  std::string echo_;              // its first kEchoBytes raw bytes
-  std::size_t wanRun_ = 0;        // "$" at its end
-  std::size_t lanRun_ = 0;        // "@" at its end
-  std::size_t pendingHashes_ = 0; // "#" at its end, held back: they may begin a "###"
+  std::size_t frameBytes_ = 0;     // raw bytes of the piece, up to and excluding pendingHashes_
+  std::size_t frameStart_ = 0;     // where its marker begins in the piece
+  std::size_t trailingBlanks_ = 0; // blanks at the end of those bytes, not counted by the cap
+  std::string echo_;               // its first kEchoBytes raw bytes
+  std::size_t wanRun_ = 0;         // "$" at its end
+  std::size_t lanRun_ = 0;         // "@" at its end
+  std::size_t pendingHashes_ = 0;  // "#" at its end, held back: they may begin a "###"
   Marker marker_ = Marker::None;
   Failure failure_ = Failure::None;
   boost::json::error_code error_;
