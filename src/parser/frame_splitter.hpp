@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ namespace vaxo::detail {
 class FrameSplitter {
 public:
   static constexpr std::size_t kEchoBytes = LogFormat::kEchoBytes;
+  // The largest body after which the JSON parser is reused: far above an ordinary message, and
+  // small enough that what its stacks keep stays a small part of the frame cap.
+  static constexpr std::size_t kReusedParserBytes = 16 * 1024;
 
   FrameSplitter();
 
@@ -62,10 +66,13 @@ private:
   // `lineBefore` (if any), then the logger line `prefix` and the frame's first `size` bytes.
   void logFrame(std::string_view lineBefore, std::string_view prefix, std::size_t size);
   void clearFrame() noexcept;
+  // Makes the parser ready for the next body.
+  void resetParser() noexcept;
   // The text of the frame's first `size` bytes as the log lines show it, appended to `out`.
   void appendEcho(std::string &out, std::size_t size);
 
-  boost::json::stream_parser parser_;
+  std::optional<boost::json::stream_parser> parser_; // never empty; replaced by resetParser
+  std::size_t fedBytes_ = 0; // body bytes written to the parser since its last reset
 
   // The open frame.
   std::size_t frameBytes_ = 0;     // raw bytes of the piece, up to and excluding pendingHashes_

@@ -4,9 +4,13 @@
 // holds and the most it held, and holds it to a budget where one is set. It replaces the global
 // operator new and delete (the forms without an alignment, which are all the library uses), so
 // include it in exactly one source file of a program, and only of a program that measures on one
-// thread: a benchmark or a fuzz target. The counts are plain per-thread numbers rather than shared
-// atomics, so that counting costs next to nothing and the times measured stay those of the program
-// without it; a block freed on another thread than the one that made it would be counted off there.
+// thread: a benchmark, a fuzz target or the heap tests (tests/heap/heap_counting.cpp). The other
+// files of such a program read the counts through support/heap_counts.hpp. The counts are plain
+// per-thread numbers rather than shared atomics, so that counting costs next to nothing and the
+// times measured stay those of the program without it; a block freed on another thread than the
+// one that made it would be counted off there.
+
+#include "support/heap_counts.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -15,18 +19,6 @@
 #include <new>
 
 namespace vaxo::test::heap {
-
-struct Counts {
-  std::size_t allocations = 0;
-  std::size_t bytesInUse = 0;
-  std::size_t peak = 0;
-  // While a Budget is alive: what was held when it began, and the most it allows.
-  std::size_t base = 0;
-  std::size_t ceiling = std::numeric_limits<std::size_t>::max();
-  const char *what = nullptr;
-};
-
-inline thread_local Counts counts;
 
 // Each block carries its size in front of it, so that a delete without a size can count it off.
 inline constexpr std::size_t kHeader = alignof(std::max_align_t);
@@ -79,30 +71,6 @@ inline void *allocateOrThrow(std::size_t size) {
     handler();
   }
 }
-
-// The budget of one call: holding more than `limit` bytes above what is held when it begins
-// aborts at once, with a line naming the call, so that a fault asking for gigabytes is reported
-// at the limit in milliseconds rather than by the machine's memory running out long after.
-class Budget {
-public:
-  Budget(const char *what, std::size_t limit) noexcept : base_(counts.bytesInUse) {
-    counts.peak = base_;
-    counts.base = base_;
-    counts.what = what;
-    counts.ceiling = limit > std::numeric_limits<std::size_t>::max() - base_
-                         ? std::numeric_limits<std::size_t>::max()
-                         : base_ + limit;
-  }
-  ~Budget() { counts.ceiling = std::numeric_limits<std::size_t>::max(); }
-  Budget(const Budget &) = delete;
-  Budget &operator=(const Budget &) = delete;
-
-  // The most held above the start so far.
-  std::size_t peakAbove() const noexcept { return counts.peak - base_; }
-
-private:
-  std::size_t base_;
-};
 
 } // namespace vaxo::test::heap
 
