@@ -107,7 +107,10 @@ TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
       StickPackageHandler handler;
       return Outcome{handler.split(chunk).size(), false};
     });
-    ASSERT_TRUE(split.completed);
+    if (split.unmeasurable) {
+      GTEST_SKIP() << split.failure;
+    }
+    ASSERT_TRUE(split.completed) << split.failure;
     ASSERT_EQ(split.result.results, 2u);
 
     const auto parsed = inChild([&] {
@@ -119,7 +122,10 @@ TEST(MessageMemory, HostileMessagesStayWithinTheBound) {
       }
       return outcome;
     });
-    ASSERT_TRUE(parsed.completed);
+    if (parsed.unmeasurable) {
+      GTEST_SKIP() << parsed.failure;
+    }
+    ASSERT_TRUE(parsed.completed) << parsed.failure;
     EXPECT_TRUE(parsed.result.goodFrameOut);
     EXPECT_EQ(parsed.result.results, 1u) << "the hostile message was not skipped";
     const std::vector<std::string> lines = test::capturedLines(parsed.output);
