@@ -8,9 +8,9 @@
 //   blanks) is therefore left out, unless only blanks and "###" follow it;
 // - the whole stream gives the objects of the splitting rules written the plain way: cut at
 //   every "###", read each piece from behind its first "@@@", or else its first "$$$", and drop a
-//   frame whose text from its marker on is longer than the cap (a stream with a frame within a
-//   few bytes of the cap is left to the other checks, which do not depend on where the cap is
-//   counted from);
+//   frame whose text from its marker to its last byte that is not a blank is longer than the cap
+//   (a stream with a frame within a few bytes of the cap is left to the other checks, which do
+//   not depend on where the cap is counted from);
 // - the good frame comes out last.
 #include <vaxo/parser/stick_package_handler.hpp>
 
@@ -73,7 +73,10 @@ std::optional<std::vector<boost::json::object>> plainObjects(std::string_view st
     if (marker == std::string_view::npos) {
       continue;
     }
-    const std::size_t frameBytes = piece.size() - marker;
+    std::size_t frameBytes = piece.size() - marker;
+    while (isJsonBlank(piece[marker + frameBytes - 1])) {
+      --frameBytes; // the marker is no blank
+    }
     if (frameBytes + kNear > kCap && frameBytes < kCap + kNear) {
       return std::nullopt;
     }

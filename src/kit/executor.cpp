@@ -101,12 +101,16 @@ public:
 
   std::size_t drain() {
     std::deque<Task> batch;
+    bool installed = false;
     {
       const std::lock_guard lock(mutex_);
-      if (dispatcher_) {
-        return 0; // what waits now is the dispatcher's, refused by it and due to it again
+      installed = static_cast<bool>(dispatcher_);
+      if (!installed) {
+        batch.swap(waiting_);
       }
-      batch.swap(waiting_);
+    }
+    if (installed) {
+      return offerRefused();
     }
     for (const auto &task : batch) {
       task(); // caught already
@@ -126,9 +130,24 @@ private:
     }
   }
 
+  // What waits once a dispatcher is installed, it refused: they go to it again, in order. Under
+  // dispatchMutex_, like every hand-over, so that none overtakes a task on its way and none goes
+  // twice; and so that a hand-over failing on another thread has put its tasks back first.
+  std::size_t offerRefused() {
+    const std::lock_guard dispatching(dispatchMutex_);
+    std::deque<Task> due;
+    {
+      const std::lock_guard lock(mutex_);
+      due.swap(waiting_);
+    }
+    const std::size_t offered = due.size();
+    handOver(due);
+    return offered;
+  }
+
   // Hands the tasks to the dispatcher in order, under dispatchMutex_. When it raises, the task it
   // raised for and all behind it go back to the default queue, which only a post holding
-  // dispatchMutex_ fills, so it is empty; the next post hands them over again.
+  // dispatchMutex_ fills, so it is empty; the next post or drain hands them over again.
   void handOver(std::deque<Task> &due) {
     while (!due.empty()) {
       try {

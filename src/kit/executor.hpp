@@ -35,9 +35,9 @@ struct MainThreadQueue {
   //
   // A dispatcher that raises is taken not to have kept the task: that task and the ones behind
   // it stay in the default queue, in order, and go to the dispatcher again ahead of the next
-  // task posted (drain() does not run them). The exception leaves the call that was handing
-  // them over: post, on the worker, where it is written as the exception line, or
-  // installDispatcher.
+  // task posted, or when the queue is drained. The exception leaves the call that was handing
+  // them over: post, on the worker, where it is written as the exception line,
+  // installDispatcher or drain.
   static void post(Task task);
 
   // Installs the dispatcher for good and hands it the tasks waiting in the default queue, in
@@ -48,7 +48,8 @@ struct MainThreadQueue {
 
   // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
   // begins, in order, on the calling thread; tasks posted meanwhile wait for the next call.
-  // Returns how many ran; 0 once a dispatcher is installed.
+  // Returns how many ran. Once one is installed: hands it the tasks it refused, in order, as a
+  // post would, and returns how many.
   static std::size_t drain();
 };
 

@@ -32,6 +32,9 @@ static_assert(isTripled(kLan) && isTripled(kWan) && isTripled(kSuffix));
 
 constexpr auto npos = std::string_view::npos;
 
+// What JSON reads as white space between tokens.
+constexpr std::string_view kBlanks = " \t\n\r";
+
 // Where `marker` first ends in the text made of `run` marker characters followed by `bytes`: the
 // offset in `bytes` just behind it, or npos.
 std::size_t markerEnd(std::string_view bytes, std::string_view marker, std::size_t run) {
@@ -76,7 +79,7 @@ const std::string &notObjectLine() {
 
 } // namespace
 
-FrameSplitter::FrameSplitter() { echo_.reserve(kEchoBytes); }
+FrameSplitter::FrameSplitter() : parser_(std::in_place) { echo_.reserve(kEchoBytes); }
 
 void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::object> &out) {
   std::size_t pos = 0;
@@ -115,8 +118,11 @@ void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::objec
   endSplit(out);
 }
 
-std::size_t FrameSplitter::carriedBytes() const noexcept {
-  return skipping_ ? 0 : frameBytes_ - frameStart_;
+std::size_t FrameSplitter::carriedBytes() const noexcept { return skipping_ ? 0 : countedBytes(); }
+
+std::size_t FrameSplitter::countedBytes() const noexcept {
+  // The marker is no blank, so the blanks at the end all lie behind it.
+  return frameBytes_ - trailingBlanks_ - frameStart_;
 }
 
 void FrameSplitter::reset() noexcept { clearFrame(); }
@@ -132,6 +138,8 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
     echo_.append(bytes.substr(0, kEchoBytes - echo_.size()));
   }
   frameBytes_ += bytes.size();
+  const auto lastText = bytes.find_last_not_of(kBlanks);
+  trailingBlanks_ = lastText == npos ? trailingBlanks_ + bytes.size() : bytes.size() - lastText - 1;
 
   // "@@@" anywhere in the frame wins over "$$$", even once a body behind "$$$" is being read.
   std::size_t bodyStart = npos;
@@ -164,8 +172,9 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
   if (marker_ == Marker::None || skipping_) {
     return;
   }
-  // Checked before the bytes are read, so a chunk far over the cap is never parsed.
-  if (frameBytes_ - frameStart_ > StickPackageHandler::kMaxFrameBytes) {
+  // Checked before the bytes are read, so a chunk far over the cap is never parsed. Blanks at the
+  // end wait for the text behind them: should the frame end first, they were no part of it.
+  if (countedBytes() > StickPackageHandler::kMaxFrameBytes) {
     dropOversizedFrame();
     return;
   }
@@ -181,7 +190,7 @@ void FrameSplitter::startBody(Marker marker, std::size_t bodyStart) {
   // The objects are built in the default storage: each is then a plain value the caller may keep,
   // change or hand to another thread. (A shared arena per object measured slower here, since a
   // shared storage makes the destructor walk the whole tree anyway.)
-  parser_.reset();
+  resetParser();
 }
 
 void FrameSplitter::feedBody(std::string_view bytes) {
@@ -229,8 +238,9 @@ void FrameSplitter::writeBody(std::string_view text) {
   if (failure_ != Failure::None) {
     return;
   }
+  fedBytes_ += text.size();
   boost::json::error_code ec;
-  parser_.write(text.data(), text.size(), ec);
+  parser_->write(text.data(), text.size(), ec);
   if (ec) {
     failure_ = Failure::Json;
     error_ = ec;
@@ -246,7 +256,7 @@ void FrameSplitter::endFrame(std::vector<boost::json::object> &out) {
     }
     if (failure_ == Failure::None) {
       boost::json::error_code ec;
-      parser_.finish(ec);
+      parser_->finish(ec);
       if (ec) {
         failure_ = Failure::Json;
         error_ = ec;
@@ -282,7 +292,7 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
     return;
   }
   // A complete object is taken before its "###" arrives.
-  if (failure_ == Failure::None && pendingHashes_ == 0 && heldUtf8Size_ == 0 && parser_.done()) {
+  if (failure_ == Failure::None && pendingHashes_ == 0 && heldUtf8Size_ == 0 && parser_->done()) {
     take(out);
     if (failure_ == Failure::None) {
       clearFrame();
@@ -293,7 +303,7 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
 }
 
 void FrameSplitter::take(std::vector<boost::json::object> &out) {
-  boost::json::value value = parser_.release();
+  boost::json::value value = parser_->release();
   if (auto *object = value.if_object()) {
     out.push_back(std::move(*object));
   } else {
@@ -313,7 +323,7 @@ void FrameSplitter::dropOversizedFrame() {
   failure_ = Failure::None;
   error_ = {};
   heldUtf8Size_ = 0;
-  parser_.reset();
+  resetParser();
 }
 
 void FrameSplitter::logRetry() {
@@ -328,7 +338,7 @@ void FrameSplitter::logRetry() {
   case Failure::None:
     // Not wrong yet, only unfinished: a complete value followed by held-back bytes, or a value
     // still open.
-    logFrame(unfinishedLine(parser_.done()), kRetryLine, size);
+    logFrame(unfinishedLine(parser_->done()), kRetryLine, size);
     break;
   }
 }
@@ -352,6 +362,7 @@ void FrameSplitter::logFrame(std::string_view lineBefore, std::string_view prefi
 void FrameSplitter::clearFrame() noexcept {
   frameBytes_ = 0;
   frameStart_ = 0;
+  trailingBlanks_ = 0;
   echo_.clear();
   wanRun_ = 0;
   lanRun_ = 0;
@@ -362,7 +373,20 @@ void FrameSplitter::clearFrame() noexcept {
   heldUtf8Size_ = 0;
   skipping_ = false;
   // Releases the arena of a body left unfinished.
-  parser_.reset();
+  resetParser();
+}
+
+void FrameSplitter::resetParser() noexcept {
+  // The parser keeps the stacks it grew for the values of a body until it is destroyed: some
+  // 12 bytes for every byte of a body of many small values. Those of a small body are kept, so
+  // that a stream of ordinary frames reads without allocating them again; after a large one a
+  // fresh parser starts, so that a connection does not hold them for good.
+  if (fedBytes_ > kReusedParserBytes) {
+    parser_.emplace();
+  } else {
+    parser_->reset();
+  }
+  fedBytes_ = 0;
 }
 
 void FrameSplitter::appendEcho(std::string &out, std::size_t size) {

@@ -7,8 +7,10 @@
 // small chunks costs time in proportion to the chunks. Only what the rules need is kept besides:
 // the first bytes of the frame for the log lines, its length, the trailing runs of marker
 // characters, up to two "#" that may begin a "###", and up to three bytes of a UTF-8 sequence cut
-// between chunks. The cap counts the frame from its marker on, without the held "#": the bytes a
-// plain splitter would carry, so that it holds alike wherever the chunks end.
+// between chunks. The cap counts the frame from its marker to its last byte that is not a blank,
+// without the held "#": blanks at the end count only once text follows them, so that the cap
+// holds alike wherever the chunks end, also where a complete object is taken before the blanks
+// and the "###" behind it arrive.
 
 #include "kit/log_format.hpp"
 
@@ -18,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +30,17 @@ namespace vaxo::detail {
 class FrameSplitter {
 public:
   static constexpr std::size_t kEchoBytes = LogFormat::kEchoBytes;
+  // The largest body after which the JSON parser is reused: far above an ordinary message, and
+  // small enough that what its stacks keep stays a small part of the frame cap.
+  static constexpr std::size_t kReusedParserBytes = 16 * 1024;
 
   FrameSplitter();
 
   // Appends the objects that the chunk completes to `out`.
   void split(std::string_view chunk, std::vector<boost::json::object> &out);
 
-  // Bytes of the frame carried over to the next split, from its marker on and without the held
-  // "#": never more than the frame cap.
+  // Bytes of the frame carried over to the next split as the cap counts them: never more than
+  // the cap.
   std::size_t carriedBytes() const noexcept;
 
   // Forgets the carried text.
@@ -45,6 +51,8 @@ private:
   enum class Failure { None, Json, NotObject };
 
   void appendToFrame(std::string_view bytes);
+  // The frame's bytes as the cap counts them.
+  std::size_t countedBytes() const noexcept;
   // `bodyStart`: the offset in the piece just behind the marker.
   void startBody(Marker marker, std::size_t bodyStart);
   void feedBody(std::string_view bytes);
@@ -58,18 +66,22 @@ private:
   // `lineBefore` (if any), then the logger line `prefix` and the frame's first `size` bytes.
   void logFrame(std::string_view lineBefore, std::string_view prefix, std::size_t size);
   void clearFrame() noexcept;
+  // Makes the parser ready for the next body.
+  void resetParser() noexcept;
   // The text of the frame's first `size` bytes as the log lines show it, appended to `out`.
   void appendEcho(std::string &out, std::size_t size);
 
-  boost::json::stream_parser parser_;
+  std::optional<boost::json::stream_parser> parser_; // never empty; replaced by resetParser
+  std::size_t fedBytes_ = 0; // body bytes written to the parser since its last reset
 
   // The open frame.
-  std::size_t frameBytes_ = 0;    // raw bytes of the piece, up to and excluding pendingHashes_
-  std::size_t frameStart_ = 0;    // where its marker begins in the piece
-  std::string echo_;              // its first kEchoBytes raw bytes
-  std::size_t wanRun_ = 0;        // "$" at its end
-  std::size_t lanRun_ = 0;        // "@" at its end
-  std::size_t pendingHashes_ = 0; // "#" at its end, held back: they may begin a "###"
+  std::size_t frameBytes_ = 0;     // raw bytes of the piece, up to and excluding pendingHashes_
+  std::size_t frameStart_ = 0;     // where its marker begins in the piece
+  std::size_t trailingBlanks_ = 0; // blanks at the end of those bytes, not counted by the cap
+  std::string echo_;               // its first kEchoBytes raw bytes
+  std::size_t wanRun_ = 0;         // "$" at its end
+  std::size_t lanRun_ = 0;         // "@" at its end
+  std::size_t pendingHashes_ = 0;  // "#" at its end, held back: they may begin a "###"
   Marker marker_ = Marker::None;
   Failure failure_ = Failure::None;
   boost::json::error_code error_;

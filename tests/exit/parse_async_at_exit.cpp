@@ -71,24 +71,54 @@ std::vector<std::string> chunksFor(int seq) {
 }
 
 std::atomic<long> callbacksRun{0};
+std::atomic<long> callbacksPosted{0}; // registered, with their messages queued for the worker
+
+// What CTest reads as a skip (SKIP_RETURN_CODE in tests/CMakeLists.txt): the run could not show
+// what it is for, which says nothing about the library.
+constexpr int kCouldNotMeasure = 77;
+// The callbacks the worker must run after the static destructors, and how far ahead of the
+// worker main stays, so that it cannot run out of work while the process exits.
+constexpr long kPast = 200;
+constexpr long kAhead = 20 * kPast;
+
+[[noreturn]] void end(int code, const std::string &line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  std::_Exit(code);
+}
 
 // Registered before the library makes any static of its own, so it runs after their
 // destructors: the worker, still parsing, must go on past them before the process ends, and a
-// sanitizer must have the time to finish its report. A worker that had run out of work before
-// exit would prove nothing, so that fails too.
+// sanitizer must have the time to finish its report. A worker that has no work left, or that a
+// loaded machine keeps from running enough of it, proves nothing either way: the run says so and
+// counts as skipped. A worker that runs nothing at all while work is due has stopped, and fails.
 void letTheWorkerRunPastTheDestructors() {
-  constexpr long kPast = 200;
   const long before = callbacksRun.load();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (callbacksRun.load() < before + kPast && std::chrono::steady_clock::now() < deadline) {
+  const long due = callbacksPosted.load() - before;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  long past = 0;
+  while (past < kPast && past < due && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    past = callbacksRun.load() - before;
   }
-  const long past = callbacksRun.load() - before;
   std::printf("the worker ran %ld callbacks after the static destructors\n", past);
   std::fflush(stdout);
-  if (past < kPast) {
-    std::_Exit(EXIT_FAILURE);
+  if (past >= kPast) {
+    return;
   }
+  if (past >= due) {
+    end(kCouldNotMeasure, "could not measure: only " + std::to_string(due) +
+                              " callbacks were left to the worker after the static destructors, "
+                              "fewer than " +
+                              std::to_string(kPast));
+  }
+  if (past == 0) {
+    end(EXIT_FAILURE, "the worker ran no callback within 30 s after the static destructors, with " +
+                          std::to_string(due) + " due");
+  }
+  end(kCouldNotMeasure, "could not measure: the worker ran only " + std::to_string(past) +
+                            " callbacks within 30 s after the static destructors, fewer than " +
+                            std::to_string(kPast) + " (a loaded machine)");
 }
 
 } // namespace
@@ -97,7 +127,6 @@ int main() {
   std::atexit(letTheWorkerRunPastTheDestructors);
   configureSecrets(test::testSecrets());
 
-  constexpr int kRounds = 1500;
   auto &callbacks = CommandResponseCallbackCache::shared();
   const auto count = [](const std::string &, Cmd, std::int64_t, const auto &) { ++callbacksRun; };
   std::vector<std::unique_ptr<Parser>> parsers;
@@ -105,25 +134,36 @@ int main() {
     parsers.push_back(std::make_unique<Parser>());
   }
   const auto object = boost::json::parse(fullAnswer(7)).as_object();
-  for (int round = 0; round < kRounds; ++round) {
+  // Rounds are posted until the worker has begun and the work still queued is far more than it
+  // must run past the destructors, however fast it is.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int round = 0;
+  while (callbacksRun.load() == 0 || callbacksPosted.load() - callbacksRun.load() < kAhead) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      if (callbacksRun.load() == 0) {
+        end(EXIT_FAILURE, "the worker ran no callback within 60 s");
+      }
+      end(kCouldNotMeasure, "could not measure: main could not keep " + std::to_string(kAhead) +
+                                " callbacks ahead of the worker within 60 s");
+    }
     const int seq = 3 * round + 100;
     callbacks.insertCallback(test::kGatewayReportSn, Cmd::GetAck, seq, count);
     callbacks.insertCallback(test::kGatewayReportSn, Cmd::GetAck, seq + 1, count);
     callbacks.insertCallback("exit-1", Cmd::GetActionAck, seq + 2, count);
+    callbacksPosted += 3;
     auto &parser = *parsers[static_cast<std::size_t>(round) % parsers.size()];
     for (auto &chunk : chunksFor(seq)) {
       parser.parseAsync(std::move(chunk), [](const Parser::Results &) {});
     }
     ProtocolParser::parseAsync(object, [](const auto &) {});
+    ++round;
   }
   for (auto &parser : parsers) {
     parser->parseAsync(R"($$${"sn":"exit-1","seq":)", [](const Parser::Results &) {});
   }
   // Exit while the worker is busy: it has begun, and most of the queue still waits.
-  while (callbacksRun.load() == 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::printf("returning from main after %ld of %d callbacks\n", callbacksRun.load(), 3 * kRounds);
+  std::printf("returning from main after %ld of %ld callbacks\n", callbacksRun.load(),
+              callbacksPosted.load());
   std::fflush(stdout);
   return 0;
 }

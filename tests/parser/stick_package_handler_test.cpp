@@ -216,6 +216,23 @@ CapStream capStream() {
     add(frame + "###" + small, objects,
         {n, n + 1, n + 2, n + 3, kCap, kCap + 1, kCap + 2, 1, 2, n + 4, kCap - 1});
   }
+  // Blanks between an object and its "###" are no part of its JSON text: the object is kept
+  // when it ends within the cap, also when the blanks take the piece past it.
+  const std::string gaps[] = {" ", "\r\n", " \t\r\n  "};
+  for (std::size_t n = kCap - 2; n <= kCap + 2; ++n) {
+    const std::string &gap = gaps[n % std::size(gaps)];
+    const std::string frame = frameOf(n);
+    std::vector<std::string> objects = {R"({"b":1})"};
+    if (n <= kCap) {
+      objects.insert(objects.begin(), frame.substr(3));
+    }
+    const std::size_t end = n + gap.size();
+    add(frame + gap + "###" + small, objects,
+        {n, n + 1, end, end + 1, end + 2, kCap, kCap + 1, kCap + 2, 1, end + 3});
+  }
+  // Blanks inside the JSON text count once text follows them.
+  add(R"($$${"a":)" + std::string(kCap, ' ') + R"(1}###)" + small, {R"({"b":1})"},
+      {kCap - 1, kCap, kCap + 1, kCap + 7, kCap + 8, kCap + 9});
   add(frameOf(kCap, '@') + "###", {frameOf(kCap).substr(3)}, {kCap, kCap + 1, kCap + 2, 2});
   // "#" held back that are text of the frame after all, taking it over the cap.
   add(frameOf(kCap - 1) + "##x###" + small, {R"({"b":1})"}, {kCap, kCap + 1, kCap + 2, kCap + 3});
@@ -319,10 +336,10 @@ TEST(StickPackageHandler, RepairsUtf8AlikeWhereverTheChunksAreCut) {
 // cut anywhere (the exception lines before the retry lines may name other errors).
 //
 // The cap, written the same plain way: a frame runs from its marker to the end of the piece,
-// without the "#" held back at the end of the last piece. A "$$$" frame with an "@@@" behind it
-// runs to the end of that "@@@", and the "@@@" starts a frame of its own. A frame over the cap
-// gets a drop line showing the piece up to its first byte over the cap, once, however often its
-// piece is carried over; the piece then yields nothing.
+// without the "#" held back at the end of the last piece and the blanks before them. A "$$$" frame
+// with an "@@@" behind it runs to the end of that "@@@", and the "@@@" starts a frame of its own. A
+// frame over the cap gets a drop line showing the piece up to its first byte over the cap, once,
+// however often its piece is carried over; the piece then yields nothing.
 class PlainSplitter {
 public:
   std::vector<boost::json::object> split(std::string_view chunk, std::vector<std::string> &lines) {
@@ -363,8 +380,10 @@ public:
         }
         continue;
       }
-      // A piece before a "###" never ends in "#".
-      const std::size_t counted = piece.find_last_not_of('#') + 1;
+      // A piece before a "###" never ends in "#". The marker is no blank.
+      const std::string_view held =
+          std::string_view(piece).substr(0, piece.find_last_not_of('#') + 1);
+      const std::size_t counted = held.find_last_not_of(" \t\n\r") + 1;
       std::vector<std::size_t> overCap;
       if (wan < lan) {
         const std::size_t end = lan == std::string::npos ? counted : lan + 3;
@@ -424,20 +443,35 @@ void expectSameAsPlainRules(std::string_view stream, const std::vector<std::size
     expected.push_back(plain.split(chunk, plainLines));
     from = to;
   }
+  // Each retry line comes right behind its exception line. A line break in an echo cuts the
+  // captured line there, so the plain lines are cut alike.
+  const auto captured = test::capturedLines(testing::internal::GetCapturedStdout());
   std::vector<std::string> lines;
   std::size_t exceptionLines = 0;
-  for (auto &line : test::capturedLines(testing::internal::GetCapturedStdout())) {
-    if (line.starts_with("RecPackageHandler")) {
-      lines.push_back(std::move(line));
-    } else {
+  for (std::size_t i = 0; i < captured.size(); ++i) {
+    if (i + 1 < captured.size() && captured[i + 1].starts_with(kRetry) &&
+        !captured[i].starts_with("RecPackageHandler")) {
       ++exceptionLines;
+    } else {
+      lines.push_back(captured[i]);
+    }
+  }
+  std::vector<std::string> plainCut;
+  for (const auto &line : plainLines) {
+    for (std::size_t from = 0;;) {
+      const auto end = line.find('\n', from);
+      plainCut.push_back(line.substr(from, end == std::string::npos ? end : end - from));
+      if (end == std::string::npos) {
+        break;
+      }
+      from = end + 1;
     }
   }
   for (std::size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE("split " + std::to_string(i));
     EXPECT_EQ(got[i], expected[i]);
   }
-  EXPECT_EQ(lines, plainLines);
+  EXPECT_EQ(lines, plainCut);
   EXPECT_EQ(exceptionLines, static_cast<std::size_t>(
                                 std::count_if(lines.begin(), lines.end(), [](const std::string &l) {
                                   return l.starts_with(kRetry);

@@ -727,7 +727,10 @@ TEST(Command, VersionTwoTimerWithTheHighestIndexStaysSmall) {
     C::TimerCmd::modifyTimerV2Cmd(kSn, 1, {kFar}, {{kFar, false}}, kLongAgo, true, none);
     return true;
   });
-  ASSERT_TRUE(run.completed) << "no peak resident size";
+  if (run.unmeasurable) {
+    GTEST_SKIP() << run.failure;
+  }
+  ASSERT_TRUE(run.completed) << run.failure;
   EXPECT_LT(run.peakGrowthBytes, std::size_t{16} << 20);
 #else
   GTEST_SKIP() << "the peak resident size is read from /proc";

@@ -44,9 +44,9 @@ TEST(MainThread, RefusesAnEmptyDispatcher) {
 }
 
 // A dispatcher that raises has not taken the task: that task and every one behind it go to the
-// dispatcher again, in order, ahead of the next task posted, so none is lost and none overtakes
-// another; drain() leaves them alone. Run in a child process, since a dispatcher is installed
-// for good.
+// dispatcher again, in order, ahead of the next task posted or when the queue is drained, so
+// none is lost, none goes twice and none overtakes another. Run in a child process, since a
+// dispatcher is installed for good.
 TEST(MainThread, TasksADispatcherRefusesGoToItAgainInOrder) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto run = [] {
@@ -79,15 +79,21 @@ TEST(MainThread, TasksADispatcherRefusesGoToItAgainInOrder) {
     } catch (const std::runtime_error &) {
       postRaised = true;
     }
-    const bool drainedNothing = MainThread::drain() == 0;
-    detail::MainThreadQueue::post(task("f")); // e goes first
+    const std::size_t drained = MainThread::drain(); // e goes to the dispatcher, not run here
+    const bool ranNothingYet = ran.empty();
+    detail::MainThreadQueue::post(task("f"));
+    const std::size_t drainedAgain = MainThread::drain();
     for (const auto &next : loop) {
       next();
     }
     const std::vector<std::string> expected{"a", "b", "c", "d", "e", "f"};
-    if (ran != expected || !installRaised || !postRaised || !drainedNothing) {
-      std::fprintf(stderr, "ran %s, install raised %d, post raised %d, drain ran nothing %d\n",
-                   testing::PrintToString(ran).c_str(), installRaised, postRaised, drainedNothing);
+    if (ran != expected || !installRaised || !postRaised || drained != 1 || !ranNothingYet ||
+        drainedAgain != 0) {
+      std::fprintf(stderr,
+                   "ran %s, install raised %d, post raised %d, drains handed over %zu and %zu, "
+                   "nothing ran before the loop %d\n",
+                   testing::PrintToString(ran).c_str(), installRaised, postRaised, drained,
+                   drainedAgain, ranNothingYet);
       std::exit(1);
     }
     std::exit(0);

@@ -30,11 +30,14 @@ class FrameSplitter;
 // - ill-formed UTF-8 in a frame becomes U+FFFD before the frame is read;
 // - a frame longer than kMaxFrameBytes is dropped with a log line, so a stream that never ends a
 //   frame cannot grow memory without bound. The frame is what would be carried over: its marker
-//   and the text behind it, up to its "###". Text before the marker and "#" held back at the end
-//   of a chunk (they may begin the "###") do not count, so where the chunks end never changes
-//   which frames are kept. A "$$$" frame dropped this way still gives way to an "@@@" behind it,
-//   whose frame counts from the "@@@"; the drop line shows the piece up to the first byte over
-//   the cap.
+//   and the text behind it, up to its "###", counted up to the end of its JSON text, that is to
+//   its last byte that is not a blank (space, tab, line feed, carriage return): blanks count
+//   only once text follows them. Text before the marker and "#" held back at the end of a chunk
+//   (they may begin the "###") do not count either. So where the chunks end never changes which
+//   frames are kept: an object complete at the end of a chunk is taken at once, and blanks
+//   between it and its "###" could not have taken it over the cap in one chunk either. A "$$$"
+//   frame dropped this way still gives way to an "@@@" behind it, whose frame counts from the
+//   "@@@"; the drop line shows the piece up to the first byte over the cap.
 //
 // Log lines echo at most the first 1 KiB of a frame and then the count of bytes left out.
 class StickPackageHandler {

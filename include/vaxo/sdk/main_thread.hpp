@@ -27,15 +27,23 @@ struct MainThread {
   //
   // A dispatcher that raises is taken not to have kept the task (it must not keep it then). No
   // task is lost and none overtakes another: the one it raised for and those behind it wait,
-  // in order, and go to the dispatcher again before the next task that comes due. Raised while
-  // this call hands over the waiting tasks, the exception leaves it, with the dispatcher
-  // installed; raised later, on the background worker, it is written there as the exception
-  // line.
+  // in order, and go to the dispatcher again before the next task that comes due, or when the
+  // app calls drain(). Raised while this call hands over the waiting tasks, the exception leaves
+  // it, with the dispatcher installed; raised later, on the background worker, it is written
+  // there as the exception line.
   static void installDispatcher(Dispatcher dispatcher);
 
   // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
   // begins, in order, on the calling thread, and returns how many ran. Call it from one thread
-  // only, the one that stands for the main thread. Does nothing once a dispatcher is installed.
+  // only, the one that stands for the main thread.
+  //
+  // Once a dispatcher is installed: hands the tasks it refused to it again, in order, on the
+  // calling thread, and returns how many it was handed; so an app whose dispatcher raised gets
+  // those tasks without waiting for another to come due. They go through the dispatcher rather
+  // than running here, so that none overtakes a task it took before. Calls into the dispatcher
+  // stay one at a time: this call waits while another thread is handing tasks to it, so a
+  // dispatcher must not wait for the thread that calls drain(). What the dispatcher raises
+  // leaves this call, the tasks it refused kept as before.
   static std::size_t drain();
 };
 
