@@ -43,8 +43,9 @@ constexpr std::size_t kBytesPerFedByte = 32;
 // one far bit of a mask takes.
 constexpr std::size_t kBytesPerReadByte = 48;
 // Reading holds, beyond what it charged, the buffers that pass: an envelope's text while it is
-// deciphered and mended, a list of numbers read before it becomes states.
-constexpr std::size_t kPassingBytesPerReadByte = 4;
+// deciphered and mended, at most three quarters of a byte per byte of its Base64; the figure
+// stays below the drift of a list of indexes grown past its charge (3 bytes per digit of mask).
+constexpr std::size_t kPassingBytesPerReadByte = 2;
 constexpr std::size_t kSlack = 256 * 1024;
 
 constexpr std::string_view kTailSn = "FZ00TA1L01";

@@ -145,6 +145,7 @@ void readRow(DevicePara &para, std::size_t row, const boost::json::value &value)
           },
           [&](const StateList &m) {
             const auto numbers = JsonReader::readValue<std::vector<std::int32_t>>(value, key);
+            detail::chargeHeld(numbers); // passing, but beside the states
             std::vector<OnOffStatus> states;
             states.reserve(numbers.size());
             for (const auto number : numbers) {

@@ -1,5 +1,6 @@
 #include <vaxo/protocol/user_action_para.hpp>
 
+#include "kit/byte_budget.hpp"
 #include "protocol/para_reading.hpp"
 
 namespace vaxo {
@@ -41,6 +42,8 @@ void UserActionPara::initialFromRawJsonObject(const boost::json::object &raw) {
   // set comes back negative; both spellings carry the same bits.
   if (const auto words =
           detail::JsonReader::read<std::vector<detail::JsonWord64>>(raw, ProtocolKey::Para)) {
+    // Both lists live for a while; what a message is read under pays for each.
+    detail::chargeHeld(*words);
     std::vector<ParaStructure> list;
     list.reserve(words->size());
     for (const auto word : *words) {
