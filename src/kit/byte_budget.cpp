@@ -4,7 +4,7 @@
 
 namespace vaxo::detail {
 
-thread_local ByteBudget *ByteBudget::current_ = nullptr;
+constinit thread_local ByteBudget *ByteBudget::current_ = nullptr;
 
 namespace {
 

@@ -87,7 +87,7 @@ private:
   std::size_t bound_;
   std::size_t spent_ = 0;
   std::size_t peak_ = 0;
-  static thread_local ByteBudget *current_;
+  static constinit thread_local ByteBudget *current_;
 };
 
 // Makes a budget current on this thread for its life. Without an argument it keeps the budget

@@ -121,6 +121,7 @@ constexpr auto kRowKeys = [] {
 }();
 constexpr detail::TextTable kRowOfKey(kRowKeys);
 
+// Each list a row makes is charged to the budget a message is read under, if any.
 void readRow(DevicePara &para, std::size_t row, const boost::json::value &value) {
   using detail::JsonReader;
   const auto key = kRowKeys[row];
@@ -130,6 +131,7 @@ void readRow(DevicePara &para, std::size_t row, const boost::json::value &value)
             const auto hex = JsonReader::readValue<std::string_view>(value, key);
             // Filled in place; a bad digit leaves no list, even over an earlier one.
             auto &field = para.*m.field;
+            detail::chargeArrayOf<bool>(4 * hex.size());
             if (!detail::setHexBits(hex, field.emplace(4 * hex.size(), false))) {
               field.reset();
             }
@@ -137,9 +139,11 @@ void readRow(DevicePara &para, std::size_t row, const boost::json::value &value)
           [&](const Number &m) { para.*m.field = JsonReader::readValue<std::int32_t>(value, key); },
           [&](const Numbers &m) {
             para.*m.field = JsonReader::readValue<std::vector<std::int32_t>>(value, key);
+            detail::chargeHeld(para.*m.field);
           },
           [&](const ChannelStates &m) {
             if (auto states = channelStates(JsonReader::readValue<std::string_view>(value, key))) {
+              detail::chargeHeld(*states);
               para.*m.field = std::move(*states);
             }
           },
@@ -147,7 +151,7 @@ void readRow(DevicePara &para, std::size_t row, const boost::json::value &value)
             const auto numbers = JsonReader::readValue<std::vector<std::int32_t>>(value, key);
             detail::chargeHeld(numbers); // passing, but beside the states
             std::vector<OnOffStatus> states;
-            states.reserve(numbers.size());
+            detail::reserveCharged(states, numbers.size());
             for (const auto number : numbers) {
               if (const auto state = fromRaw<OnOffStatus>(number)) {
                 states.push_back(*state);
@@ -160,14 +164,6 @@ void readRow(DevicePara &para, std::size_t row, const boost::json::value &value)
             version.initialFromString(JsonReader::readValue<std::string_view>(value, key));
             para.*m.field = version;
           },
-      },
-      kRows[row].reading);
-  // What the row made from the text, charged to the budget a message is read under, if any.
-  std::visit(
-      [&](const auto &m) {
-        if constexpr (requires { detail::chargeHeld(para.*m.field); }) {
-          detail::chargeHeld(para.*m.field);
-        }
       },
       kRows[row].reading);
 }

@@ -32,12 +32,19 @@ auto mapList(const std::optional<std::vector<Para>> &paras, Make make)
   });
 }
 
+// The set entries of `mask` among its first `end` positions.
+inline std::size_t countSet(const std::vector<bool> &mask, std::size_t end) noexcept {
+  end = std::min(end, mask.size());
+  return static_cast<std::size_t>(
+      std::count(mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(end), true));
+}
+
 // The positions of the set entries, ascending.
 inline std::vector<std::int32_t> setIndexes(const std::vector<bool> &mask) {
-  return collectCharged<std::int32_t>([&](auto &&f) {
+  return makeCharged<std::int32_t>(countSet(mask, mask.size()), [&](auto &out) {
     for (std::size_t i = 0; i < mask.size(); ++i) {
       if (mask[i]) {
-        f(static_cast<std::int32_t>(i));
+        out.push_back(static_cast<std::int32_t>(i));
       }
     }
   });
@@ -57,10 +64,10 @@ setIndexes(const std::optional<std::vector<bool>> &mask) {
 template <class Record>
 std::vector<Record> pairSetEntries(const std::vector<bool> &mask, const std::vector<bool> &flags) {
   const std::size_t n = std::min(mask.size(), flags.size());
-  return collectCharged<Record>([&](auto &&f) {
+  return makeCharged<Record>(countSet(mask, n), [&](auto &out) {
     for (std::size_t i = 0; i < n; ++i) {
       if (mask[i]) {
-        f(Record{static_cast<std::int32_t>(i), flags[i]});
+        out.push_back(Record{static_cast<std::int32_t>(i), flags[i]});
       }
     }
   });
