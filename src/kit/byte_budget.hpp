@@ -80,8 +80,8 @@ private:
   static constexpr std::size_t kGranule = 16;
 
   [[noreturn, gnu::cold, gnu::noinline]] void refuse() const {
-    throw std::length_error("reading the message needs more than " + std::to_string(bound_) +
-                            " bytes of memory");
+    throw std::length_error("the message does not fit in what is left of the " +
+                            std::to_string(bound_) + " bytes that reading one call may take");
   }
 
   std::size_t bound_;
