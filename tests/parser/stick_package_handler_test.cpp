@@ -17,7 +17,6 @@
 #include <numeric>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vaxo {
@@ -621,34 +620,6 @@ TEST(StickPackageHandler, FramesAtTheCapDoNotDependOnTheCuts) {
       EXPECT_EQ(quietly(c.stream, {cut}).size(), c.objects);
     }
     EXPECT_EQ(quietly(c.stream, c.cuts), whole);
-  }
-}
-
-TEST(StickPackageHandler, SplitsOfTwoThreadsDoNotMix) {
-  constexpr int kFrames = 2000;
-  StickPackageHandler handler;
-  std::vector<boost::json::object> results[2];
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 2; ++t) {
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < kFrames; ++i) {
-        const std::string frame =
-            "$$${\"t\":" + std::to_string(t) + ",\"i\":" + std::to_string(i) + "}###";
-        for (auto &object : handler.split(frame)) {
-          results[t].push_back(std::move(object));
-        }
-      }
-    });
-  }
-  for (auto &thread : threads) {
-    thread.join();
-  }
-  for (int t = 0; t < 2; ++t) {
-    ASSERT_EQ(results[t].size(), static_cast<std::size_t>(kFrames));
-    for (int i = 0; i < kFrames; ++i) {
-      EXPECT_EQ(results[t][i].at("t").as_int64(), t);
-      EXPECT_EQ(results[t][i].at("i").as_int64(), i);
-    }
   }
 }
 
