@@ -96,7 +96,20 @@ Utf8Run runAt(const std::uint8_t *data, std::size_t size) {
 }
 
 void appendConverted(std::string &out, const std::uint8_t *data, std::size_t size) {
-  out.reserve(out.size() + size);
+  const Utf8Run first = runAt(data, size);
+  if (first.kind == Utf8Run::Kind::WellFormed && first.length == size) {
+    out.append(reinterpret_cast<const char *>(data), size);
+    return;
+  }
+  // Sized exactly before it is written: each ill-formed byte grows threefold, and a string grown
+  // by doubling would hold up to twice the mended text while it copies.
+  std::size_t converted = 0;
+  for (std::size_t pos = 0; pos < size;) {
+    const Utf8Run run = pos == 0 ? first : runAt(data + pos, size - pos);
+    converted += run.kind == Utf8Run::Kind::WellFormed ? run.length : kReplacementCharacter.size();
+    pos += run.length;
+  }
+  out.reserve(out.size() + converted);
   std::size_t pos = 0;
   while (pos < size) {
     const Utf8Run run = runAt(data + pos, size - pos);

@@ -13,6 +13,7 @@
 #include "kit/json_reader.hpp"
 #include "kit/local_time.hpp"
 #include "kit/log_format.hpp"
+#include "kit/logger_line.hpp"
 #include "parser/content_decoding.hpp"
 #include "sdk/message_reading.hpp"
 
@@ -101,6 +102,21 @@ void logCallbackFailed(const BaseInfo &base) noexcept {
   }
 }
 
+// The line of an envelope that does not open to a message, with the opened text whole. The text
+// may be most of a megabyte: the line is assembled once, in place, from text that opening made
+// valid UTF-8 already.
+void logL1Failure(std::string_view opened) noexcept {
+  try {
+    std::string line;
+    line.reserve(64 + kL1FailedLine.size() + opened.size());
+    detail::appendLoggerLineStart(line);
+    line.append(kL1FailedLine).append(opened) += '\n';
+    detail::LogFormat::writeLines(line);
+  } catch (...) {
+    // No memory for the line: the message is dropped all the same.
+  }
+}
+
 // A V2 message: the command inside its L1 envelope. An envelope that cannot be opened, and an
 // opened text that is not a message, drop the message with the text opened so far, whole: the
 // line is written once per message, and the frame cap bounds it.
@@ -122,9 +138,9 @@ std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &e
     budget.refund(openedCharge);
     return content;
   } catch (...) {
-    budget.refund(openedCharge);
     detail::printCurrentExceptionLine();
-    VaxoLogger::d(detail::LogFormat::join(kL1FailedLine, opened));
+    logL1Failure(opened);
+    budget.refund(openedCharge);
     return nullptr;
   }
 }
