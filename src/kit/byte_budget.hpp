@@ -137,14 +137,6 @@ inline void chargeEach(std::size_t count, std::size_t bytes) {
 // A copy of `text` about to be made.
 inline void chargeCopy(std::string_view text) { charge(ByteBudget::copyBytes(text)); }
 
-// `text`, charged for the copy the caller is about to make of it.
-inline const std::optional<std::string> &charged(const std::optional<std::string> &text) {
-  if (text) {
-    chargeCopy(*text);
-  }
-  return text;
-}
-
 // The one heap block of a std::make_shared<T>: the object beside its counts.
 template <class T> void chargeShared() {
   charge(ByteBudget::blockBytes(sizeof(T) + 2 * sizeof(void *)));
@@ -190,6 +182,12 @@ inline void chargeHeld(const std::optional<std::string> &text) {
   if (text) {
     chargeCopy(*text);
   }
+}
+
+// `text`, charged for the copy the caller is about to make of it.
+inline const std::optional<std::string> &charged(const std::optional<std::string> &text) {
+  chargeHeld(text);
+  return text;
 }
 
 // A memory resource that charges `budget` for every block it hands out and refunds it when the

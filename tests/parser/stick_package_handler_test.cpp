@@ -330,6 +330,19 @@ TEST(StickPackageHandler, RepairsUtf8AlikeWhereverTheChunksAreCut) {
   testing::internal::GetCapturedStdout();
 }
 
+// The parts of `text` between the separators, the last one behind the last separator.
+std::vector<std::string> cutAt(const std::string &text, std::string_view separator) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 0;;) {
+    const auto at = text.find(separator, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? at : at - from));
+    if (at == std::string::npos) {
+      return parts;
+    }
+    from = at + separator.size();
+  }
+}
+
 // The rules written the plain way: the carried text kept whole, cut and read again on every
 // split. The handler must give the same objects and the same drop and retry lines for any bytes
 // cut anywhere (the exception lines before the retry lines may name other errors).
@@ -343,15 +356,7 @@ class PlainSplitter {
 public:
   std::vector<boost::json::object> split(std::string_view chunk, std::vector<std::string> &lines) {
     buffer_.append(chunk);
-    std::vector<std::string> pieces;
-    for (std::size_t from = 0;;) {
-      const auto cut = buffer_.find("###", from);
-      pieces.push_back(buffer_.substr(from, cut == std::string::npos ? cut : cut - from));
-      if (cut == std::string::npos) {
-        break;
-      }
-      from = cut + 3;
-    }
+    const std::vector<std::string> pieces = cutAt(buffer_, "###");
     std::string next;
     std::size_t nextDrops = 0;
     std::vector<boost::json::object> objects;
@@ -457,13 +462,8 @@ void expectSameAsPlainRules(std::string_view stream, const std::vector<std::size
   }
   std::vector<std::string> plainCut;
   for (const auto &line : plainLines) {
-    for (std::size_t from = 0;;) {
-      const auto end = line.find('\n', from);
-      plainCut.push_back(line.substr(from, end == std::string::npos ? end : end - from));
-      if (end == std::string::npos) {
-        break;
-      }
-      from = end + 1;
+    for (auto &part : cutAt(line, "\n")) {
+      plainCut.push_back(std::move(part));
     }
   }
   for (std::size_t i = 0; i < got.size(); ++i) {
