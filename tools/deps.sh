@@ -28,4 +28,4 @@ apt_get() {
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends \
   cmake make g++ git pkg-config libboost-json1.81-dev libssl-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev clang-format-14
+  libbenchmark-dev clang clang-format-14

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything in Release with warnings as errors, then all but the benchmarks in Debug
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite on each;
-# then builds the library and the tests of several threads at once under ThreadSanitizer and
-# runs those; then checks formatting.
+# Builds everything in Release with warnings as errors; then all but the benchmarks in Release
+# with clang, warnings as errors too, as an app whose compiler is clang builds the library; then
+# all but the benchmarks in Debug under AddressSanitizer and UndefinedBehaviorSanitizer; and runs
+# the whole test suite on each. Then builds the library and the tests of several threads at once
+# under ThreadSanitizer and runs those; then checks formatting (tools/format.sh --check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -10,6 +11,13 @@ jobs=$(nproc)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVAXO_WERROR=ON
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release -j"$jobs" --output-on-failure
+
+# The library, the tests, the fuzz replays and the example under clang. The benchmarks are built
+# by the Release tree alone, to keep this run short.
+CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DVAXO_WERROR=ON \
+  -DVAXO_BUILD_BENCH=OFF
+cmake --build build/clang -j"$jobs"
+ctest --test-dir build/clang -j"$jobs" --output-on-failure
 
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVAXO_WERROR=ON -DVAXO_BUILD_BENCH=OFF \
@@ -30,5 +38,5 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
   ctest --test-dir build/thread -j"$jobs" -R 'Threads\.|^parse_async_at_exit$' --no-tests=error \
   --output-on-failure
 
-git ls-files -- '*.hpp' '*.cpp' | xargs clang-format-14 --dry-run -Werror
+tools/format.sh --check
 echo "all checks passed"

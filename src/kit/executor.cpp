@@ -59,6 +59,22 @@ private:
   bool started_ = false;
 };
 
+// Whether this thread is inside a call of the dispatcher, which holds dispatchMutex_: set around
+// each call, so that what the dispatcher calls back (drain) returns instead of waiting for the
+// lock its own thread holds.
+thread_local bool insideDispatcher = false;
+
+class DispatcherCall {
+public:
+  DispatcherCall() noexcept : outer_(std::exchange(insideDispatcher, true)) {}
+  ~DispatcherCall() { insideDispatcher = outer_; }
+  DispatcherCall(const DispatcherCall &) = delete;
+  DispatcherCall &operator=(const DispatcherCall &) = delete;
+
+private:
+  bool outer_;
+};
+
 class MainQueue {
   using Dispatcher = MainThreadQueue::Dispatcher;
 
@@ -133,7 +149,14 @@ private:
   // What waits once a dispatcher is installed, it refused: they go to it again, in order. Under
   // dispatchMutex_, like every hand-over, so that none overtakes a task on its way and none goes
   // twice; and so that a hand-over failing on another thread has put its tasks back first.
+  //
+  // Called by the dispatcher itself, it would wait for the hand-over it is part of; that
+  // hand-over holds every task the dispatcher refused, ahead of the one in hand, so there is
+  // nothing to offer. Checked before taking dispatchMutex_, as install checks.
   std::size_t offerRefused() {
+    if (insideDispatcher) {
+      return 0;
+    }
     const std::lock_guard dispatching(dispatchMutex_);
     std::deque<Task> due;
     {
@@ -151,6 +174,7 @@ private:
   void handOver(std::deque<Task> &due) {
     while (!due.empty()) {
       try {
+        const DispatcherCall call;
         dispatcher_(due.front());
       } catch (...) {
         const std::lock_guard lock(mutex_);

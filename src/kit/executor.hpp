@@ -49,7 +49,8 @@ struct MainThreadQueue {
   // While no dispatcher is installed: runs the tasks waiting in the default queue when the call
   // begins, in order, on the calling thread; tasks posted meanwhile wait for the next call.
   // Returns how many ran. Once one is installed: hands it the tasks it refused, in order, as a
-  // post would, and returns how many.
+  // post would, and returns how many. Called from inside the dispatcher, returns 0 at once: the
+  // hand-over running it holds those tasks already, and waiting for it would never end.
   static std::size_t drain();
 };
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace vaxo {
 namespace {
@@ -90,7 +91,7 @@ TEST(ConfigCmdCreator, GatewayRelayPowerOnStateChannels) {
   const Relay relays[] = {{0, "1"}, {1, "2"}, {2, "4"}, {3, nullptr}, {-1, ""}, {kIntMin, ""}};
   struct Row {
     OnOffStatus state;
-    const char *channel[std::size(relays)];
+    const char *channel[std::extent_v<decltype(relays)>]; // a local class may not use relays
   };
   const Row rows[] = {
       {S::Off, {"0", "0", "0", nullptr, "0", "0"}},

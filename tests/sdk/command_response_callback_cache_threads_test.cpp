@@ -78,6 +78,8 @@ TEST(CommandResponseCallbackCacheThreads, ARefusedCallbackIsDestroyedOutsideTheL
   } outcome;
   struct Capture {
     Outcome &outcome;
+    // Not an aggregate: make_shared cannot build one from parentheses on every compiler.
+    explicit Capture(Outcome &made) : outcome(made) {}
     ~Capture() {
       std::promise<void> registered;
       auto done = registered.get_future();

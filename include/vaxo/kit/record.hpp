@@ -43,6 +43,9 @@
 // operators' bodies need its deduced return types, and bodies inside a class are read in
 // declaration order.
 //
+// The operators and the list check are [[maybe_unused]]: a record in an unnamed namespace that
+// its file never compares or writes leaves them unused, which is no fault of the record's.
+//
 // The last friend only checks the list. Binding one name per listed field compiles only when the
 // list has as many names as the record has fields; the fields' offsets, strictly increasing in
 // list order, rule out another order and a field listed twice.
@@ -52,8 +55,10 @@
 #define VAXO_VALUE_RECORD(Name, ...)                                                               \
   BOOST_DESCRIBE_CLASS(Name, (), (__VA_ARGS__), (), ())                                            \
   static constexpr std::string_view recordName = #Name;                                            \
-  friend bool operator==(const Name &a, const Name &b) { return ::vaxo::recordEquals(a, b); }      \
-  friend std::ostream &operator<<(std::ostream &os, const Name &r) {                               \
+  [[maybe_unused]] friend bool operator==(const Name &a, const Name &b) {                          \
+    return ::vaxo::recordEquals(a, b);                                                             \
+  }                                                                                                \
+  [[maybe_unused]] friend std::ostream &operator<<(std::ostream &os, const Name &r) {              \
     return ::vaxo::detail::writeText(os, ::vaxo::toString(r));                                     \
   }                                                                                                \
   template <class Value>                                                                           \
@@ -61,7 +66,7 @@
   friend Name tag_invoke(const ::boost::json::value_to_tag<Name> &, const Value &value) {          \
     return ::vaxo::detail::RecordJson<Value>::template read<Name>(value); /* record_json.hpp */    \
   }                                                                                                \
-  friend void vaxoRecordListsEveryField(const Name &vaxoRecord_) {                                 \
+  [[maybe_unused]] friend void vaxoRecordListsEveryField(const Name &vaxoRecord_) {                \
     [[maybe_unused]] const auto &[__VA_ARGS__] = vaxoRecord_;                                      \
     VAXO_RECORD_DETAIL_OFFSETOF_BEGIN                                                              \
     static_assert(::vaxo::detail::strictlyIncreasing({BOOST_PP_SEQ_FOR_EACH(                       \

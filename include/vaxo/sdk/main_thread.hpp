@@ -44,6 +44,11 @@ struct MainThread {
   // stay one at a time: this call waits while another thread is handing tasks to it, so a
   // dispatcher must not wait for the thread that calls drain(). What the dispatcher raises
   // leaves this call, the tasks it refused kept as before.
+  //
+  // Called from inside the dispatcher, on the thread the dispatcher is being called on, it
+  // returns 0 at once and hands over nothing, rather than wait for the hand-over it is part of:
+  // that hand-over gives the dispatcher every task it refused, ahead of the task in hand. So a
+  // dispatcher may call drain() before it posts.
   static std::size_t drain();
 };
 
