@@ -77,11 +77,27 @@ const std::string &notObjectLine() {
   return line;
 }
 
+// Gives up the reading of the time zone that a split took, however the split ends: a reading
+// belongs to the thread that took it, and the next split may run on another.
+class ZoneReadingEnd {
+public:
+  explicit ZoneReadingEnd(std::optional<LocalTime::ZoneReading> &zone) noexcept : zone_(zone) {}
+  ZoneReadingEnd(const ZoneReadingEnd &) = delete;
+  ZoneReadingEnd &operator=(const ZoneReadingEnd &) = delete;
+  ~ZoneReadingEnd() { zone_.reset(); }
+
+private:
+  std::optional<LocalTime::ZoneReading> &zone_;
+};
+
 } // namespace
 
 FrameSplitter::FrameSplitter() : parser_(std::in_place) { echo_.reserve(kEchoBytes); }
 
-void FrameSplitter::split(std::string_view chunk, std::vector<boost::json::object> &out) {
+void FrameSplitter::split(std::string_view chunk, std::vector<SplitFrame> &out) {
+  // A frame left open writes a line on every split, and a chunk of short invalid frames a line
+  // for each: without one reading for them all, every line would read the zone again.
+  const ZoneReadingEnd zoneEnd(zone_);
   std::size_t pos = 0;
   if (pendingHashes_ > 0) {
     // The "#" held back at the end of the last chunk either begin a "###" with the first bytes
@@ -138,8 +154,6 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
     echo_.append(bytes.substr(0, kEchoBytes - echo_.size()));
   }
   frameBytes_ += bytes.size();
-  const auto lastText = bytes.find_last_not_of(kBlanks);
-  trailingBlanks_ = lastText == npos ? trailingBlanks_ + bytes.size() : bytes.size() - lastText - 1;
 
   // "@@@" anywhere in the frame wins over "$$$", even once a body behind "$$$" is being read.
   std::size_t bodyStart = npos;
@@ -172,20 +186,67 @@ void FrameSplitter::appendToFrame(std::string_view bytes) {
   if (marker_ == Marker::None || skipping_) {
     return;
   }
-  // Checked before the bytes are read, so a chunk far over the cap is never parsed. Blanks at the
-  // end wait for the text behind them: should the frame end first, they were no part of it.
-  if (countedBytes() > StickPackageHandler::kMaxFrameBytes) {
-    dropOversizedFrame();
+  // The marker is no blank, so the blanks at the end of the bytes all lie in the body.
+  const std::string_view body = bodyStart == npos ? bytes : bytes.substr(bodyStart);
+  const auto lastText = body.find_last_not_of(kBlanks);
+  std::string_view blanks = body;
+  if (lastText == npos) {
+    trailingBlanks_ += blanks.size();
+  } else {
+    // Blanks held uncounted count now that text follows them. Checked before the text is read,
+    // so a chunk far over the cap is never parsed.
+    blanks = body.substr(lastText + 1);
+    trailingBlanks_ = blanks.size();
+    if (countedBytes() > StickPackageHandler::kMaxFrameBytes) {
+      dropOversizedFrame();
+      return;
+    }
+    if (failure_ == Failure::NotObject) {
+      textBehindValue_ = true;
+    }
+    feedBody(body.substr(0, lastText + 1));
+  }
+  if (blanks.empty()) {
     return;
   }
-  feedBody(bodyStart == npos ? bytes : bytes.substr(bodyStart));
+  // Behind a complete value, blanks wait for the text behind them: should the frame end first,
+  // they were no part of it. Before its end they are part of it (text inside a string, which the
+  // parser keeps), and are checked before they are read. A number at the end of the text ends
+  // only with the byte behind it, so one blank is read first to tell.
+  if (!valueComplete()) {
+    feedBody(blanks.substr(0, 1));
+    blanks.remove_prefix(1);
+    if (!valueComplete()) {
+      // No blank was held uncounted: the value was not complete before them either.
+      trailingBlanks_ = 0;
+      if (countedBytes() > StickPackageHandler::kMaxFrameBytes) {
+        dropOversizedFrame();
+        return;
+      }
+    }
+  }
+  feedBody(blanks);
+}
+
+bool FrameSplitter::valueComplete() const noexcept {
+  switch (failure_) {
+  case Failure::None:
+    return heldUtf8Size_ == 0 && parser_->done();
+  case Failure::NotObject:
+    return !textBehindValue_;
+  case Failure::Json:
+    break;
+  }
+  return false;
 }
 
 void FrameSplitter::startBody(Marker marker, std::size_t bodyStart) {
   marker_ = marker;
   frameStart_ = bodyStart - kLan.size(); // both markers are three bytes
+  trailingBlanks_ = 0;
   skipping_ = false;
   failure_ = Failure::None;
+  textBehindValue_ = false;
   heldUtf8Size_ = 0;
   // The objects are built in the default storage: each is then a plain value the caller may keep,
   // change or hand to another thread. (A shared arena per object measured slower here, since a
@@ -247,7 +308,7 @@ void FrameSplitter::writeBody(std::string_view text) {
   }
 }
 
-void FrameSplitter::endFrame(std::vector<boost::json::object> &out) {
+void FrameSplitter::endFrame(std::vector<SplitFrame> &out) {
   // A frame without a marker, and an empty one, go without a line.
   if (!skipping_ && marker_ != Marker::None) {
     if (heldUtf8Size_ > 0) {
@@ -271,7 +332,7 @@ void FrameSplitter::endFrame(std::vector<boost::json::object> &out) {
   clearFrame();
 }
 
-void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
+void FrameSplitter::endSplit(std::vector<SplitFrame> &out) {
   const std::size_t size = frameBytes_ + pendingHashes_;
   if (skipping_ || size == 0) {
     return;
@@ -302,10 +363,10 @@ void FrameSplitter::endSplit(std::vector<boost::json::object> &out) {
   logRetry();
 }
 
-void FrameSplitter::take(std::vector<boost::json::object> &out) {
+void FrameSplitter::take(std::vector<SplitFrame> &out) {
   boost::json::value value = parser_->release();
   if (auto *object = value.if_object()) {
-    out.push_back(std::move(*object));
+    out.push_back({std::move(*object), countedBytes()});
   } else {
     failure_ = Failure::NotObject;
   }
@@ -321,6 +382,7 @@ void FrameSplitter::dropOversizedFrame() {
   // The marker, the counts, the echo and the held "#" stay: the piece goes on up to its "###".
   skipping_ = true;
   failure_ = Failure::None;
+  textBehindValue_ = false;
   error_ = {};
   heldUtf8Size_ = 0;
   resetParser();
@@ -345,6 +407,9 @@ void FrameSplitter::logRetry() {
 
 void FrameSplitter::logFrame(std::string_view lineBefore, std::string_view prefix,
                              std::size_t size) {
+  if (!zone_) {
+    zone_.emplace();
+  }
   // One write for both lines; the buffers are kept, since a frame still open is logged on every
   // split. The text shown of a frame is valid UTF-8, so it goes in without the logger's check.
   lines_.clear();
@@ -369,6 +434,7 @@ void FrameSplitter::clearFrame() noexcept {
   pendingHashes_ = 0;
   marker_ = Marker::None;
   failure_ = Failure::None;
+  textBehindValue_ = false;
   error_ = {};
   heldUtf8Size_ = 0;
   skipping_ = false;

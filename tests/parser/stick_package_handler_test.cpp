@@ -4,7 +4,9 @@
 #include "kit/log_format.hpp"
 #include "kit/utf8.hpp"
 #include "parser/frame_splitter.hpp"
+#include "parser/split_frames.hpp"
 #include "support/captured_lines.hpp"
+#include "support/time_zone_guard.hpp"
 
 #include <boost/json/error.hpp>
 #include <boost/json/parse.hpp>
@@ -13,10 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vaxo {
@@ -43,6 +48,14 @@ std::string texts(const std::vector<boost::json::object> &objects) {
     out += boost::json::serialize(object);
   }
   return out;
+}
+
+std::string texts(const std::vector<detail::SplitFrame> &frames) {
+  std::vector<boost::json::object> objects;
+  for (const auto &frame : frames) {
+    objects.push_back(frame.object);
+  }
+  return texts(objects);
 }
 
 struct SplitCase {
@@ -131,6 +144,109 @@ TEST(StickPackageHandler, SplitsAsTheRulesSay) {
     EXPECT_EQ(test::capturedLines(testing::internal::GetCapturedStdout()), c.lines);
     EXPECT_EQ(objects, c.objects);
   }
+}
+
+TEST(StickPackageHandler, SplitFramesGiveTheBytesTheCapCounts) {
+  // From the marker that starts the body to the end of the JSON text, as raw bytes.
+  struct Case {
+    const char *name;
+    std::vector<std::string> chunks;
+    std::vector<std::pair<std::string, std::size_t>> frames; // of all splits, in order
+  };
+  const Case cases[] = {
+      {"text before the marker, blanks before the ###",
+       {"noise\r\n$$${\"a\":1} \r\n\t###"},
+       {{R"({"a":1})", 10}}},
+      {"blanks inside the object count, two frames in one chunk",
+       {R"($$${ "a" : 1 }###@@@{"bb":22}###)"},
+       {{R"({"a":1})", 14}, {R"({"bb":22})", 12}}},
+      {"@@@ inside a $$$ frame counts from the @@@",
+       {R"(x$$${"y":@@@{"a":1}###)"},
+       {{R"({"a":1})", 10}}},
+      {"frame cut across chunks, taken before its ###",
+       {"$$", R"(${"a":)", "12}  ", "###"},
+       {{R"({"a":12})", 11}}},
+      {"held-back # that are text", {R"($$${"a":"#)", R"(#"}#)", "##"}, {{R"({"a":"##"})", 13}}},
+      {"ill-formed UTF-8 counts as received",
+       {"$$${\"a\":\"\xFF\"}###"},
+       {{"{\"a\":\"\xEF\xBF\xBD\"}", 12}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StickPackageHandler handler;
+    std::vector<std::pair<std::string, std::size_t>> frames;
+    testing::internal::CaptureStdout();
+    for (const auto &chunk : c.chunks) {
+      for (const auto &frame : detail::splitFrames(handler, chunk)) {
+        frames.emplace_back(boost::json::serialize(frame.object), frame.bytes);
+      }
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(frames, c.frames);
+  }
+}
+
+// Takes the place of standard output while it lives, keeping what is written, and moves the time
+// zone at the first write, as an app changing its zone while lines are written would.
+class ZoneMovingOutput {
+public:
+  explicit ZoneMovingOutput(const char *zone) : zone_(zone) {
+    cookie_io_functions_t io{};
+    io.write = [](void *self, const char *data, std::size_t size) -> ssize_t {
+      auto &out = *static_cast<ZoneMovingOutput *>(self);
+      out.written_.append(data, size);
+      setenv("TZ", out.zone_, 1);
+      return static_cast<ssize_t>(size);
+    };
+    stream_ = fopencookie(this, "w", io);
+    saved_ = stdout;
+    stdout = stream_;
+  }
+  ~ZoneMovingOutput() {
+    stdout = saved_;
+    std::fclose(stream_);
+  }
+  ZoneMovingOutput(const ZoneMovingOutput &) = delete;
+  ZoneMovingOutput &operator=(const ZoneMovingOutput &) = delete;
+
+  // The local time of day of each logger line, in minutes.
+  std::vector<int> lineMinutes() const {
+    std::vector<int> minutes;
+    // ESC, then "yyyy-MM-ddTHH:mm".
+    for (auto at = written_.find('\x1b'); at != std::string::npos;
+         at = written_.find('\x1b', at + 1)) {
+      minutes.push_back(std::stoi(written_.substr(at + 12, 2)) * 60 +
+                        std::stoi(written_.substr(at + 15, 2)));
+    }
+    return minutes;
+  }
+
+private:
+  const char *zone_;
+  std::string written_;
+  std::FILE *stream_ = nullptr;
+  std::FILE *saved_ = nullptr;
+};
+
+TEST(StickPackageHandler, OneSplitReadsTheTimeZoneOnce) {
+  // A chunk of many bad frames writes a line for each: one reading of the zone serves them all,
+  // and the next split reads it again.
+  const test::TimeZoneGuard zone("UTC0");
+  StickPackageHandler handler;
+  std::vector<int> minutes;
+  {
+    ZoneMovingOutput out("<+0530>-5:30");
+    handler.split("$$$[1]###$$$[2]###$$$[3]###");
+    handler.split("$$$[4]###");
+    minutes = out.lineMinutes();
+  }
+  ASSERT_EQ(minutes.size(), 4u);
+  // Minutes from the first line's time of day, allowing for the clock going on by one.
+  const auto after = [&](int m) { return ((m - minutes[0]) % 1440 + 1440) % 1440; };
+  EXPECT_LE(after(minutes[1]), 1);
+  EXPECT_LE(after(minutes[2]), 1);
+  EXPECT_GE(after(minutes[3]), 330);
+  EXPECT_LE(after(minutes[3]), 331);
 }
 
 // Frames with both markers, noise before a marker, marker and suffix characters inside the
@@ -232,6 +348,33 @@ CapStream capStream() {
   // Blanks inside the JSON text count once text follows them.
   add(R"($$${"a":)" + std::string(kCap, ' ') + R"(1}###)" + small, {R"({"b":1})"},
       {kCap - 1, kCap, kCap + 1, kCap + 7, kCap + 8, kCap + 9});
+  // Blanks in a value not yet complete count as they come, also at the end of a chunk: inside a
+  // string, and in a value that never completes.
+  for (std::size_t n = kCap - 2; n <= kCap + 1; ++n) {
+    const std::string head = R"($$${"a":")";
+    const std::string text = head + std::string(n - head.size(), ' ') + R"("})";
+    std::vector<std::string> objects = {R"({"b":1})"};
+    if (text.size() <= kCap) {
+      objects.insert(objects.begin(), text.substr(3));
+    }
+    add(text + "###" + small, objects,
+        {n, n + 1, n + 2, n + 3, kCap, kCap + 1, head.size(), n - 1});
+  }
+  for (const std::size_t n : {kCap, kCap + 1}) {
+    add(R"($$${"a":1)" + std::string(n - 9, '\t') + "###" + small, {R"({"b":1})"},
+        {n, n + 1, kCap, kCap + 1, 9, 10});
+  }
+  // Behind a complete value they do not count: a number that a blank ends, and an object.
+  add("$$$5" + std::string(kCap, ' ') + "###" + small, {R"({"b":1})"},
+      {4, 5, kCap, kCap + 1, kCap + 4, kCap + 5});
+  add(R"($$${"a":1})" + std::string(kCap, ' ') + "###" + small, {R"({"a":1})", R"({"b":1})"},
+      {10, 11, kCap, kCap + 1, kCap + 10, kCap + 11});
+  // Text behind a value makes the body no JSON value, and the blanks behind it count: text behind
+  // a value that is no object, and a byte that may begin a character.
+  add("$$$[1] x" + std::string(kCap, ' ') + "###" + small, {R"({"b":1})"},
+      {6, 7, 8, kCap, kCap + 1, kCap + 8, kCap + 9});
+  add("$$${\"a\":1}\xE2" + std::string(kCap, ' ') + "###" + small, {R"({"b":1})"},
+      {11, 12, kCap, kCap + 1, kCap + 11, kCap + 12});
   add(frameOf(kCap, '@') + "###", {frameOf(kCap).substr(3)}, {kCap, kCap + 1, kCap + 2, 2});
   // "#" held back that are text of the frame after all, taking it over the cap.
   add(frameOf(kCap - 1) + "##x###" + small, {R"({"b":1})"}, {kCap, kCap + 1, kCap + 2, kCap + 3});
@@ -348,10 +491,11 @@ std::vector<std::string> cutAt(const std::string &text, std::string_view separat
 // cut anywhere (the exception lines before the retry lines may name other errors).
 //
 // The cap, written the same plain way: a frame runs from its marker to the end of the piece,
-// without the "#" held back at the end of the last piece and the blanks before them. A "$$$" frame
-// with an "@@@" behind it runs to the end of that "@@@", and the "@@@" starts a frame of its own. A
-// frame over the cap gets a drop line showing the piece up to its first byte over the cap, once,
-// however often its piece is carried over; the piece then yields nothing.
+// without the "#" held back at the end of the last piece, and without the blanks before them when
+// the text before those blanks reads as a JSON value. A "$$$" frame with an "@@@" behind it runs
+// to the end of that "@@@", and the "@@@" starts a frame of its own. A frame over the cap gets a
+// drop line showing the piece up to its first byte over the cap, once, however often its piece is
+// carried over; the piece then yields nothing.
 class PlainSplitter {
 public:
   std::vector<boost::json::object> split(std::string_view chunk, std::vector<std::string> &lines) {
@@ -387,7 +531,15 @@ public:
       // A piece before a "###" never ends in "#". The marker is no blank.
       const std::string_view held =
           std::string_view(piece).substr(0, piece.find_last_not_of('#') + 1);
-      const std::size_t counted = held.find_last_not_of(" \t\n\r") + 1;
+      const std::size_t marker = lan != std::string::npos ? lan : wan;
+      // Blanks at the end count unless the text before them reads as a JSON value.
+      std::size_t counted = held.find_last_not_of(" \t\n\r") + 1;
+      boost::system::error_code notAValue;
+      boost::json::parse(detail::textFromBytes(held.substr(marker + 3, counted - marker - 3)),
+                         notAValue);
+      if (notAValue) {
+        counted = held.size();
+      }
       std::vector<std::size_t> overCap;
       if (wan < lan) {
         const std::size_t end = lan == std::string::npos ? counted : lan + 3;
@@ -395,7 +547,6 @@ public:
           overCap.push_back(wan + kCap + 1);
         }
       }
-      const std::size_t marker = lan != std::string::npos ? lan : wan;
       const bool dropped = counted - marker > kCap;
       if (dropped && lan != std::string::npos) {
         overCap.push_back(lan + kCap + 1);
@@ -558,18 +709,18 @@ TEST(StickPackageHandler, FrameOverTheCapIsDroppedUpToItsSuffix) {
   const std::string head = R"($$${"a":")";
   const std::string filler(kChunk, 'x');
   detail::FrameSplitter splitter;
-  std::vector<boost::json::object> objects;
+  std::vector<detail::SplitFrame> frames;
   testing::internal::CaptureStdout();
-  splitter.split(head, objects);
+  splitter.split(head, frames);
   for (int i = 0; i < 5; ++i) {
-    splitter.split(filler, objects);
+    splitter.split(filler, frames);
     EXPECT_LE(splitter.carriedBytes(), StickPackageHandler::kMaxFrameBytes);
   }
   // The rest of the dropped frame yields nothing; the next frame is read as usual.
-  splitter.split(R"("}###$$${"b":1}###)", objects);
+  splitter.split(R"("}###$$${"b":1}###)", frames);
   const auto lines = test::capturedLines(testing::internal::GetCapturedStdout());
 
-  EXPECT_EQ(texts(objects), R"({"b":1})");
+  EXPECT_EQ(texts(frames), R"({"b":1})");
   EXPECT_EQ(splitter.carriedBytes(), 0u);
   // One retry pair for each of the splits below the cap, then the drop line, then nothing.
   ASSERT_EQ(lines.size(), 2 * 4 + 1);
@@ -577,6 +728,58 @@ TEST(StickPackageHandler, FrameOverTheCapIsDroppedUpToItsSuffix) {
   const std::size_t dropped = StickPackageHandler::kMaxFrameBytes + 1;
   EXPECT_EQ(lines.back(), drop(head + std::string(1024 - head.size(), 'x') + " [" +
                                std::to_string(dropped - 1024) + " more bytes]"));
+}
+
+TEST(StickPackageHandler, BlanksInsideAnOpenValueCountTowardsTheCap) {
+  // Inside a string the reader keeps blanks as text, so they must count as they come; elsewhere
+  // in a value not yet complete they stand where its text goes on. Either way the frame is
+  // dropped in the split that takes it over the cap, however long its end is in coming.
+  struct Case {
+    const char *name;
+    std::string head;
+    std::string blanks; // repeated to fill each chunk
+    std::string end;
+  };
+  const Case cases[] = {
+      {"spaces inside a string", R"($$${"sn":"x","seq":1,"cmd":"getAck","fwPath":")", " ",
+       R"("}###)"},
+      {"blanks between the values of an open list", R"($$${"a":[1,)", " \t", "2]}###"},
+      {"blanks right behind the marker", "$$$", "\t ", "{}###"},
+  };
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string filler;
+    while (filler.size() < kChunk) {
+      filler += c.blanks;
+    }
+    filler.resize(kChunk);
+    detail::FrameSplitter splitter;
+    std::vector<detail::SplitFrame> frames;
+    std::vector<std::size_t> linesAfter;
+    testing::internal::CaptureStdout();
+    splitter.split(c.head, frames);
+    std::string lines = testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 4; ++i) {
+      testing::internal::CaptureStdout();
+      splitter.split(filler, frames);
+      lines += testing::internal::GetCapturedStdout();
+      linesAfter.push_back(test::capturedLines(lines).size());
+      EXPECT_LE(splitter.carriedBytes(), kCap);
+    }
+    testing::internal::CaptureStdout();
+    splitter.split(c.end + R"($$${"b":1}###)", frames);
+    lines += testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(texts(frames), R"({"b":1})");
+    // The retry pair of the head, then the drop line at once, then nothing.
+    EXPECT_EQ(linesAfter, (std::vector<std::size_t>{3, 3, 3, 3}));
+    const std::string piece = c.head + filler;
+    EXPECT_EQ(
+        test::capturedLines(lines),
+        (std::vector<std::string>{kIncomplete, retry(c.head),
+                                  kDrop + detail::LogFormat::echo(piece.substr(0, kCap + 1))}));
+  }
 }
 
 TEST(StickPackageHandler, FramesAtTheCapDoNotDependOnTheCuts) {
