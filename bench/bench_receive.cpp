@@ -2,7 +2,8 @@
 // results, callback lookup), plain and in L1 envelopes, beside a bare boost::json::parse of the
 // same bodies, in messages per second; the parts on their own (the receive front of
 // StickPackageHandler::split and ProtocolParser::parse, the opening of the envelopes, the
-// results); and one large frame arriving in 1 KiB chunks beside the same frame in one chunk.
+// results); one large frame arriving in 1 KiB chunks beside the same frame in one chunk; and a
+// chunk of hostile messages that are refused, beside a bare parse of their bodies.
 // Every row counts the heap allocations it makes per message (or per frame).
 //
 // The library logs to standard output (a frame cut by a chunk gives a retry line on every split),
@@ -245,6 +246,47 @@ void largeFrame(benchmark::State &state, std::size_t chunkBytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.size()));
 }
 
+// A hostile chunk: 200 infrared answers of 1,258 bytes, each asking for almost all that one
+// message may take, so all but the first are refused. What the parser does for it should stay
+// in proportion to the bytes it reads, however many refused answers the chunk holds.
+constexpr int kHostileAnswers = 200;
+
+std::string hostileBody() {
+  const std::string mask(290, 'F');
+  std::string values = "0";
+  for (int i = 1; i < 290; ++i) {
+    values += ",0";
+  }
+  return R"({"sn":"GW0000ABCDEF","seq":1,"cmd":"getAck","sonIR":{"rfInstall":")" + mask +
+         R"(","paraMask":")" + mask + R"(","para":[)" + values + "]}}";
+}
+
+void hostileChunk(benchmark::State &state) {
+  std::string chunk;
+  for (int i = 0; i < kHostileAnswers; ++i) {
+    chunk += "$$$" + hostileBody() + "###";
+  }
+  vaxo::Parser parser;
+  for (auto _ : state) {
+    auto results = parser.parse(chunk);
+    benchmark::DoNotOptimize(results);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(chunk.size()));
+}
+
+// The reference: a bare parse of the same bodies.
+void hostileChunkBareParse(benchmark::State &state) {
+  const std::string body = hostileBody();
+  for (auto _ : state) {
+    for (int i = 0; i < kHostileAnswers; ++i) {
+      auto value = boost::json::parse(body);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kHostileAnswers *
+                          static_cast<std::int64_t>(body.size() + 6));
+}
+
 // Writes to a file descriptor, so that the report reaches the standard output of the start.
 class FdBuf : public std::streambuf {
 public:
@@ -309,12 +351,15 @@ int main(int argc, char **argv) {
   add("resultsAlone", resultsAlone);
   add("largeFrame/oneChunk", largeFrame, std::size_t{1} << 30);
   add("largeFrame/chunks1KiB", largeFrame, std::size_t{1024});
+  add("hostileChunk/parser", hostileChunk);
+  add("hostileChunk/bareParse", hostileChunkBareParse);
   for (const char *row :
        {"parser/v1", "parser/v2", "splitAndDecode/oneChunkPerFrame", "splitAndDecode/tcpCut1460",
         "splitAlone", "decodeAlone", "openEnvelopeAlone", "resultsAlone"}) {
     compare(row, "bareParse");
   }
   compare("largeFrame/chunks1KiB", "largeFrame/oneChunk");
+  compare("hostileChunk/parser", "hostileChunk/bareParse");
   const int status = vaxo::bench::run(argc, argv, out);
   out << "goals (real time): parser V1 1.25, parser V2 3.0, decode 1.25, chunked 2.0\n";
   out.flush();

@@ -6,9 +6,11 @@
 // - the two good frames come out as the last two results, and the callback registered for each
 //   runs exactly once, with that result;
 // - one split holds at most a multiple of the bytes it reads (the frame text and its JSON tree);
-// - reading the messages of one call holds at most what it charged to its budget, never more
-//   than Parser::kMaxBytesPerCall, plus a few bytes per byte read for the buffers that pass: a
-//   forgotten charge, or a list grown past its charge, aborts at once;
+// - reading the messages of one call holds at most what it charged to its budget, plus a few
+//   bytes per byte read for the buffers that pass: a forgotten charge, or a list grown past its
+//   charge, aborts at once; and never more than Parser::kMaxBytesPerCall plus
+//   Parser::kMaxBytesPerFrameByte for each byte of its frames and the list of results; and all it
+//   allocates, freed or not, within twice that;
 // - between chunks the parser holds at most a multiple of the bytes fed, and never more than that
 //   multiple of the frame cap, however long the stream.
 #include <vaxo/crypto/l1_data_cryptor.hpp>
@@ -19,6 +21,7 @@
 #include <vaxo/sdk/parser.hpp>
 
 #include "kit/byte_budget.hpp"
+#include "parser/split_frames.hpp"
 #include "sdk/message_reading.hpp"
 #include "stream_input.hpp"
 #include "support/heap_counter.hpp"
@@ -46,6 +49,10 @@ constexpr std::size_t kBytesPerReadByte = 48;
 // deciphered and mended, at most three quarters of a byte per byte of its Base64; the figure
 // stays below the drift of a list of indexes grown past its charge (3 bytes per digit of mask).
 constexpr std::size_t kPassingBytesPerReadByte = 2;
+// All that reading allocates, freed or not, stays within a small multiple of the bound: a message
+// that is refused leaves the room it filled spent, so no run of hostile messages fills the same
+// room again and again.
+constexpr std::size_t kWorkPerBound = 2;
 constexpr std::size_t kSlack = 256 * 1024;
 
 constexpr std::string_view kTailSn = "FZ00TA1L01";
@@ -150,20 +157,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       // What the splitter carries is never more than the cap, and never more than was fed.
       const std::size_t read =
           std::min(from, vaxo::StickPackageHandler::kMaxFrameBytes) + chunk.size();
-      std::vector<boost::json::object> messages;
+      std::vector<vaxo::detail::SplitFrame> messages;
       {
         vaxo::test::heap::Budget heap("one split", kBytesPerReadByte * read + kSlack);
-        messages = handler.split(chunk);
+        messages = vaxo::detail::splitFrames(handler, chunk);
       }
       {
+        std::size_t frameBytes = 0;
+        for (const auto &message : messages) {
+          frameBytes += message.bytes;
+        }
+        const std::size_t bound =
+            vaxo::Parser::kMaxBytesPerCall + vaxo::Parser::kMaxBytesPerFrameByte * frameBytes +
+            vaxo::detail::ByteBudget::blockBytes(messages.size() *
+                                                 sizeof(vaxo::Parser::Results::value_type));
         const std::size_t passing = kPassingBytesPerReadByte * read + kSlack;
         vaxo::detail::ByteBudget charged(vaxo::Parser::kMaxBytesPerCall);
-        vaxo::test::heap::Budget heap("reading the messages of one call",
-                                      vaxo::Parser::kMaxBytesPerCall + passing);
+        vaxo::test::heap::Budget heap("reading the messages of one call", bound + passing);
         const auto results = vaxo::detail::readMessages(messages, charged);
         if (heap.peakAbove() > charged.peak() + passing) {
           std::fprintf(stderr, "reading held %zu bytes and charged at most %zu\n", heap.peakAbove(),
                        charged.peak());
+          std::abort();
+        }
+        if (charged.peak() > bound) {
+          std::fprintf(stderr, "reading charged %zu bytes, more than the %zu its frames allow\n",
+                       charged.peak(), bound);
+          std::abort();
+        }
+        if (heap.allocatedSince() > kWorkPerBound * (bound + passing)) {
+          std::fprintf(stderr, "reading allocated %zu bytes in all, for a bound of %zu\n",
+                       heap.allocatedSince(), bound);
           std::abort();
         }
         for (const auto &result : results) {

@@ -4,6 +4,8 @@
 // is held by value (or through pointers to const), so the whole graph is read-only from then on:
 // a change does not compile, and the graph can be read from several threads at once.
 
+#include "kit/byte_budget.hpp"
+
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -16,12 +18,12 @@ template <class T> struct IsOwningPointer<std::unique_ptr<T>> : std::true_type {
 template <class T> struct IsOwningPointer<std::shared_ptr<T>> : std::true_type {};
 } // namespace detail
 
-// Moves a finished object into its frozen handle. Only rvalues are taken, so that freezing never
-// copies a graph behind the caller's back.
+// Moves a finished object into its frozen handle, charged like every block built from a message.
+// Only rvalues are taken, so that freezing never copies a graph behind the caller's back.
 template <class T>
 requires(!std::is_lvalue_reference_v<T> && !std::is_const_v<T> &&
          !detail::IsOwningPointer<T>::value) std::shared_ptr<const T> freeze(T &&object) {
-  return std::make_shared<const T>(std::move(object));
+  return detail::makeShared<const T>(std::move(object));
 }
 
 // An object that nobody built stays absent.

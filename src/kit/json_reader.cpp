@@ -1,6 +1,7 @@
 #include "kit/json_reader.hpp"
 
-#include <boost/json/parse.hpp>
+#include <boost/json/parser.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <charconv>
 #include <limits>
@@ -230,8 +231,19 @@ const boost::json::object *JsonReader::object(const boost::json::object &object,
 }
 
 boost::json::object JsonReader::parseObject(std::string_view text, std::string_view what,
-                                            boost::json::storage_ptr storage) {
-  boost::json::value parsed = boost::json::parse(text, std::move(storage));
+                                            boost::json::storage_ptr storage,
+                                            boost::json::storage_ptr temporary) {
+  // The parser's stack of values under construction comes from `temporary` beyond this buffer,
+  // so that a caller that counts what a text costs counts that too.
+  unsigned char buffer[4096];
+  boost::json::parser parser(std::move(temporary), {}, buffer);
+  parser.reset(std::move(storage));
+  boost::json::error_code ec;
+  parser.write(text.data(), text.size(), ec);
+  if (ec) {
+    throw boost::system::system_error(ec);
+  }
+  boost::json::value parsed = parser.release();
   if (!parsed.is_object()) {
     throw std::invalid_argument(std::string(what) + " is not a JSON object");
   }

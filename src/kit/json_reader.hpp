@@ -128,11 +128,12 @@ struct JsonReader {
     return readAllAt<T...>(object, std::index_sequence_for<T...>{}, keys...);
   }
 
-  // The object a received text holds, its storage drawn from `storage`. Raises Boost.JSON's
-  // boost::system::system_error for text that is not JSON and std::invalid_argument
-  // "<what> is not a JSON object" for any other JSON.
+  // The object a received text holds, its storage drawn from `storage`, the parser's passing
+  // stack from `temporary`. Raises Boost.JSON's boost::system::system_error for text that is not
+  // JSON and std::invalid_argument "<what> is not a JSON object" for any other JSON.
   static boost::json::object parseObject(std::string_view text, std::string_view what,
-                                         boost::json::storage_ptr storage = {});
+                                         boost::json::storage_ptr storage = {},
+                                         boost::json::storage_ptr temporary = {});
 
 private:
   template <class... T, std::size_t... I>

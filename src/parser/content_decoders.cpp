@@ -94,14 +94,13 @@ void ProtocolContent::parseBaseInfo(const boost::json::object &json) {
 
 namespace {
 
-// Every list is charged to the current budget as it is placed or, where a reader makes it, once
-// it is read: an empty list in the message makes a whole record, so record lists are charged
-// before they are placed; masks and numbers read straight from the text take at most a few times
-// the bytes that spell them, and are charged once there (device records charge their own).
+// Every list is charged to the current account where it is made: the lists of records here, as
+// they are placed and before their records are read (an empty list in the message makes a whole
+// record); the masks and number lists read straight from the text once they are read; and what a
+// record holds by the record's own reader.
 void decodeOutput(ProtocolContent &content, const boost::json::object &json) {
   ProtocolContent::OutputDevContent output;
   readMask(json, ProtocolKey::OutputDeviceInstalled, output.outputDeviceInstalled);
-  detail::chargeHeld(output.outputDeviceInstalled);
   // The device keys are found first, so that the list is placed once: a device record is large,
   // and growing the list would move every one. An object holds each key once, so there are no
   // more device keys than types.
@@ -128,32 +127,6 @@ void decodeOutput(ProtocolContent &content, const boost::json::object &json) {
   content.outputDevContent = std::move(output);
 }
 
-// The lists a record's reader made.
-void chargeLists(const TriggerPara &trigger) {
-  detail::chargeHeld(trigger.userActionMask);
-  detail::chargeHeld(trigger.defaultActionMask);
-  detail::chargeHeld(trigger.triggerStatus);
-  detail::chargeHeld(trigger.triggerMask);
-}
-
-void chargeLists(const UserActionPara &action) {
-  detail::chargeHeld(action.rlyAction);
-  detail::chargeHeld(action.rlyMask);
-  detail::chargeHeld(action.paraList);
-  detail::chargeHeld(action.paraMask);
-}
-
-void chargeLists(const TimerParaV1 &timer) {
-  detail::chargeHeld(timer.actionMask);
-  detail::chargeHeld(timer.rlyMask);
-}
-
-void chargeLists(const TimerParaV2 &timer) {
-  detail::chargeHeld(timer.userActionMask);
-  detail::chargeHeld(timer.triggerStatus);
-  detail::chargeHeld(timer.triggerMask);
-}
-
 void decodeInput(ProtocolContent &content, const boost::json::object &json) {
   ProtocolContent::InputDevContent input;
   readMask(json, ProtocolKey::InputDeviceInstalled, input.inputDeviceInstalled);
@@ -161,10 +134,6 @@ void decodeInput(ProtocolContent &content, const boost::json::object &json) {
   readMask(json, ProtocolKey::TriggerStatus, input.triggerStatus);
   readMask(json, ProtocolKey::NoDisableTrigger, input.noDisableTrigger);
   readMask(json, ProtocolKey::TriggerInstalled, input.triggerInstalled);
-  for (const auto *mask : {&input.inputDeviceInstalled, &input.triggerStatus,
-                           &input.noDisableTrigger, &input.triggerInstalled}) {
-    detail::chargeHeld(*mask);
-  }
 
   // No base part, or no command it knows: the plain lists only.
   const auto &base = content.baseContent;
@@ -176,31 +145,26 @@ void decodeInput(ProtocolContent &content, const boost::json::object &json) {
     detail::reserveCharged(triggers, lists->size() + 1);
     forEachNumberList(*lists, ProtocolKey::Trigger, [&](const std::vector<std::int64_t> &numbers) {
       triggers.emplace_back().initialFromRawList(numbers);
-      chargeLists(triggers.back());
     });
   }
   if (cmd != nullptr && isTriggerSettingAck(*cmd)) {
     detail::reserveCharged(triggers, triggers.size() + 1);
     triggers.emplace_back().initialFromRawJsonObject(json);
-    chargeLists(triggers.back());
   }
 
   input.inputDeviceIndex = JsonReader::read<std::int32_t>(json, ProtocolKey::InputDeviceIndex);
   readMask(json, ProtocolKey::ActionInstalled, input.actionInstalled);
-  detail::chargeHeld(input.actionInstalled);
 
   auto &actions = input.userActionParaList.emplace();
   if (cmd != nullptr && *cmd == Cmd::AddActionAck) {
     detail::reserveCharged(actions, 1);
     actions.emplace_back().initialFromRawJsonObject(json);
-    chargeLists(actions.back());
   } else if (cmd != nullptr && *cmd == Cmd::GetActionAck) {
     if (const auto *lists = JsonReader::array(json, ProtocolKey::UserAction)) {
       detail::reserveCharged(actions, lists->size());
       forEachNumberList(*lists, ProtocolKey::UserAction,
                         [&](const std::vector<std::int64_t> &numbers) {
                           actions.emplace_back().initialFromRawList(numbers);
-                          chargeLists(actions.back());
                         });
     }
   }
@@ -210,7 +174,6 @@ void decodeInput(ProtocolContent &content, const boost::json::object &json) {
 void decodeTimers(ProtocolContent &content, const boost::json::object &json) {
   ProtocolContent::TimerContent timers;
   readMask(json, ProtocolKey::TimerInstalled, timers.timerInstalled);
-  detail::chargeHeld(timers.timerInstalled);
   if (const auto texts =
           JsonReader::read<std::vector<std::string_view>>(json, ProtocolKey::Timer)) {
     detail::chargeHeld(*texts);
@@ -218,7 +181,6 @@ void decodeTimers(ProtocolContent &content, const boost::json::object &json) {
     detail::reserveCharged(list, texts->size());
     for (const auto &text : *texts) {
       list.emplace_back().initialFromRaw(text);
-      chargeLists(list.back());
     }
   }
   if (const auto *lists = JsonReader::array(json, ProtocolKey::TimerPara)) {
@@ -227,7 +189,6 @@ void decodeTimers(ProtocolContent &content, const boost::json::object &json) {
     forEachNumberList(*lists, ProtocolKey::TimerPara,
                       [&](const std::vector<std::int64_t> &numbers) {
                         list.emplace_back().initialFromRawList(numbers);
-                        chargeLists(list.back());
                       });
   }
   content.timerContent = std::move(timers);
@@ -256,8 +217,7 @@ namespace detail {
 std::shared_ptr<ProtocolContent> decodeContent(const boost::json::object &message) {
   const BudgetScope scope;
   // Filled where it will live, so that freezing moves nothing.
-  chargeShared<ProtocolContent>();
-  auto content = std::make_shared<ProtocolContent>();
+  auto content = makeShared<ProtocolContent>();
   content->parseBaseInfo(message);
   decodeOutput(*content, message);
   decodeInput(*content, message);

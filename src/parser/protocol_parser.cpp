@@ -20,7 +20,7 @@ std::shared_ptr<const ProtocolContent>
 ProtocolParser::parse(const boost::json::object &jsonObject) {
   // One call, one bound of its own, as for Parser::parse.
   detail::ByteBudget budget;
-  const detail::BudgetScope scope(budget);
+  const detail::ChargeScope scope(budget, detail::kBytesPerCall);
   return detail::decodeContent(jsonObject);
 }
 

@@ -99,6 +99,8 @@ std::string TimerParaV1::toTimerParaV1String() const {
   return out;
 }
 
+// Each list a reader makes is charged to the account a message is read under, if any, where it
+// is made.
 void TimerParaV1::initialFromRaw(std::string_view timerParaV1String) {
   constexpr std::size_t kFields = 7;
   // Every comma counts, so a trailing one makes an eighth, empty field.
@@ -143,10 +145,10 @@ void TimerParaV1::initialFromRaw(std::string_view timerParaV1String) {
     }
   }
   if (auto mask = HexToolKit::hexStringToBoolList(piece[5], 0)) {
-    actionMask = std::move(*mask);
+    actionMask = detail::chargedList(std::move(*mask));
   }
   if (auto mask = HexToolKit::hexStringToBoolList(piece[6], 0)) {
-    rlyMask = std::move(*mask);
+    rlyMask = detail::chargedList(std::move(*mask));
   }
 }
 

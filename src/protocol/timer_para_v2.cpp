@@ -18,8 +18,9 @@ std::int64_t bitsOf(const std::vector<bool> &list, std::size_t from, std::size_t
                         list.begin() + static_cast<std::ptrdiff_t>(to))));
 }
 
-std::vector<bool> boolsOf(std::int64_t number, std::int32_t expectLength) {
-  return HexToolKit::longToBoolList(static_cast<std::uint64_t>(number), expectLength);
+// One mask of the record, charged.
+std::vector<bool> boolsOf(std::int64_t number) {
+  return detail::chargedList(HexToolKit::longToBoolList(static_cast<std::uint64_t>(number), 0));
 }
 
 } // namespace
@@ -39,6 +40,8 @@ std::vector<std::int64_t> TimerParaV2::toParaList() const {
   };
 }
 
+// Each list a reader makes is charged to the account a message is read under, if any, where it
+// is made.
 void TimerParaV2::initialFromRawList(std::span<const std::int64_t> timerParaV2List) {
   if (timerParaV2List.size() != 8) {
     return;
@@ -52,11 +55,11 @@ void TimerParaV2::initialFromRawList(std::span<const std::int64_t> timerParaV2Li
   if (n[3] >= 0 && n[3] < 128) {
     detail::setWeekDays(base.getWeekMaskForUTC0(), static_cast<std::uint64_t>(n[3]));
   }
-  userActionMask =
-      detail::joinedBoolList(static_cast<std::uint64_t>(n[4]), static_cast<std::uint64_t>(n[5]));
+  userActionMask = detail::chargedList(
+      detail::joinedBoolList(static_cast<std::uint64_t>(n[4]), static_cast<std::uint64_t>(n[5])));
 
-  triggerStatus = boolsOf(n[6], 0);
-  triggerMask = boolsOf(n[7], 0);
+  triggerStatus = boolsOf(n[6]);
+  triggerMask = boolsOf(n[7]);
 }
 
 } // namespace vaxo

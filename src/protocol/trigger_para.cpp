@@ -15,6 +15,8 @@ void readLow32(const boost::json::object &raw, ProtocolKey key,
 
 } // namespace
 
+// Each list a reader makes is charged to the account a message is read under, if any, where it
+// is made.
 void TriggerPara::initialFromRawList(std::span<const std::int64_t> rawList) {
   if (rawList.size() != 10) {
     return;
@@ -28,10 +30,10 @@ void TriggerPara::initialFromRawList(std::span<const std::int64_t> rawList) {
   subIndex = detail::low32(word(3));
   // The first number covers actions 0 to 31; should it carry higher bits, their entries are
   // kept, behind those of the second number.
-  userActionMask = detail::joinedBoolList(word(4), word(5));
-  defaultActionMask = HexToolKit::longToBoolList(word(6), 0);
-  triggerStatus = HexToolKit::longToBoolList(word(7), 0);
-  triggerMask = HexToolKit::longToBoolList(word(8), 0);
+  userActionMask = detail::chargedList(detail::joinedBoolList(word(4), word(5)));
+  defaultActionMask = detail::chargedList(HexToolKit::longToBoolList(word(6), 0));
+  triggerStatus = detail::chargedList(HexToolKit::longToBoolList(word(7), 0));
+  triggerMask = detail::chargedList(HexToolKit::longToBoolList(word(8), 0));
   delay = detail::low32(word(9));
 }
 

@@ -5,6 +5,8 @@
 
 namespace vaxo {
 
+// Each list a reader makes is charged to the account a message is read under, if any, where it
+// is made.
 void UserActionPara::initialFromRawList(std::span<const std::int64_t> rawList) {
   if (rawList.size() <= 4) {
     return;
@@ -14,12 +16,12 @@ void UserActionPara::initialFromRawList(std::span<const std::int64_t> rawList) {
   if (const auto type = detail::deviceTypeOfCode(detail::low32(word(1)))) {
     devType = *type;
   }
-  rlyAction = HexToolKit::longToBoolList(word(2), 0);
-  rlyMask = HexToolKit::longToBoolList(word(3), 0);
-  paraMask = HexToolKit::longToBoolList(word(4), 0);
+  rlyAction = detail::chargedList(HexToolKit::longToBoolList(word(2), 0));
+  rlyMask = detail::chargedList(HexToolKit::longToBoolList(word(3), 0));
+  paraMask = detail::chargedList(HexToolKit::longToBoolList(word(4), 0));
   std::vector<ParaStructure> words;
   if (rawList[4] > 0) {
-    words.reserve(rawList.size() - 5);
+    detail::reserveCharged(words, rawList.size() - 5);
     for (std::size_t i = 5; i < rawList.size(); ++i) {
       words.emplace_back(word(i));
     }
@@ -42,14 +44,14 @@ void UserActionPara::initialFromRawJsonObject(const boost::json::object &raw) {
   // set comes back negative; both spellings carry the same bits.
   if (const auto words =
           detail::JsonReader::read<std::vector<detail::JsonWord64>>(raw, ProtocolKey::Para)) {
-    // Both lists live for a while; what a message is read under pays for each.
+    // Both lists are charged to the account a message is read under: the numbers, passing, and
+    // the words they become.
     detail::chargeHeld(*words);
-    std::vector<ParaStructure> list;
-    list.reserve(words->size());
-    for (const auto word : *words) {
-      list.emplace_back(word.bits);
-    }
-    paraList = std::move(list);
+    paraList = detail::makeCharged<ParaStructure>(words->size(), [&](auto &list) {
+      for (const auto word : *words) {
+        list.emplace_back(word.bits);
+      }
+    });
   }
   detail::readMask(raw, ProtocolKey::ParaMask, paraMask);
 }

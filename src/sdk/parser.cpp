@@ -15,6 +15,7 @@
 #include "kit/log_format.hpp"
 #include "kit/logger_line.hpp"
 #include "parser/content_decoding.hpp"
+#include "parser/split_frames.hpp"
 #include "sdk/message_reading.hpp"
 
 #include <boost/json/monotonic_resource.hpp>
@@ -30,6 +31,7 @@
 namespace vaxo {
 
 static_assert(Parser::kMaxBytesPerCall == detail::kBytesPerCall);
+static_assert(Parser::kMaxBytesPerFrameByte == detail::kBytesPerFrameByte);
 
 namespace {
 
@@ -120,35 +122,31 @@ void logL1Failure(std::string_view opened) noexcept {
 // A V2 message: the command inside its L1 envelope. An envelope that cannot be opened, and an
 // opened text that is not a message, drop the message with the text opened so far, whole: the
 // line is written once per message, and the frame cap bounds it.
-std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &envelope,
-                                                    detail::ByteBudget &budget) {
+std::shared_ptr<const ProtocolContent> openEnvelope(const boost::json::object &envelope) {
   std::string opened;
-  std::size_t openedCharge = 0;
+  // Declared after the text, so that its charge is given back once the failure line is written.
+  detail::ChargedBlock openedCharge;
   try {
     opened = L1DataCryptor::decode(envelope);
-    openedCharge = detail::ByteBudget::copyBytes(opened);
-    budget.spend(openedCharge);
+    openedCharge.charge(detail::ByteBudget::copyBytes(opened));
     // The opened message is only read, and dies with this call: stack storage spares the heap
-    // most of its allocations, and what it takes beyond that is charged like the content.
+    // most of its allocations, and what the tree and the parser's stack take beyond that is
+    // charged like the content.
     unsigned char buffer[8192];
-    detail::ChargedResource charged(budget);
+    detail::ChargedResource charged(*detail::ChargeScope::current());
     boost::json::monotonic_resource storage(buffer, sizeof buffer, &charged);
-    auto content = detail::decodeContent(
-        detail::JsonReader::parseObject(opened, "the text opened from the L1 envelope", &storage));
-    budget.refund(openedCharge);
-    return content;
+    return detail::decodeContent(detail::JsonReader::parseObject(
+        opened, "the text opened from the L1 envelope", &storage, &charged));
   } catch (...) {
     detail::printCurrentExceptionLine();
     logL1Failure(opened);
-    budget.refund(openedCharge);
     return nullptr;
   }
 }
 
 // The content of one message, or nothing when it is dropped. Raises for a "protocolVersion"
 // that is no 32-bit integer and for a plain message that fails to decode.
-std::shared_ptr<const ProtocolContent> classify(const boost::json::object &message,
-                                                detail::ByteBudget &budget) {
+std::shared_ptr<const ProtocolContent> classify(const boost::json::object &message) {
   const auto version =
       detail::JsonReader::read<std::int32_t>(message, ProtocolKey::ProtocolVersion);
   if (!version || *version == raw(ProtocolVersion::V1)) {
@@ -158,32 +156,34 @@ std::shared_ptr<const ProtocolContent> classify(const boost::json::object &messa
     return nullptr;
   }
   if (*version == raw(ProtocolVersion::V2)) {
-    return openEnvelope(message, budget);
+    return openEnvelope(message);
   }
   VaxoLogger::d(detail::LogFormat::join(kInvalidVersionLine, std::to_string(*version)));
   return nullptr;
 }
 
-// The result of one message, its content and views charged to `budget`; nothing when the
-// message is dropped or skipped, and then what it had charged is given back, as it is freed.
+// The result of one message, charged to `budget`; nothing when the message is dropped or
+// skipped, and then all it had charged is given back by the accounts that took it.
 std::shared_ptr<const ParserResult> readMessage(const boost::json::object &message,
                                                 detail::ByteBudget &budget) {
-  const std::size_t before = budget.spent();
-  const detail::BudgetScope scope(budget);
+  // One message may take no more than one call may take before it has read anything.
+  detail::ChargeScope whole(budget, Parser::kMaxBytesPerCall);
   try {
-    const auto content = classify(message, budget);
-    if (!content) {
-      budget.refund(budget.spent() - before);
-      return nullptr;
+    std::shared_ptr<const ParserResult> result;
+    {
+      // What the content costs is given back once it dies, when the result is built.
+      const detail::ChargeScope reading(whole);
+      const auto content = classify(message);
+      if (!content) {
+        return nullptr;
+      }
+      detail::ChargeScope kept(whole);
+      result = ParserResult(*content).freezeSelf();
+      kept.keep();
     }
-    const std::size_t contentCharge = budget.spent() - before;
-    detail::chargeShared<ParserResult>();
-    auto result = ParserResult(*content).freezeSelf();
-    // The content dies here; only the result is kept.
-    budget.refund(contentCharge);
+    whole.keep();
     return result;
   } catch (...) {
-    budget.refund(budget.spent() - before);
     logSkipped(message);
     return nullptr;
   }
@@ -193,22 +193,30 @@ std::shared_ptr<const ParserResult> readMessage(const boost::json::object &messa
 
 namespace detail {
 
-Parser::Results readMessages(const std::vector<boost::json::object> &messages, ByteBudget &budget) {
+Parser::Results readMessages(const std::vector<SplitFrame> &frames, ByteBudget &budget) {
+  using Slot = Parser::Results::value_type;
   Parser::Results results;
-  try {
-    budget.spendArrayOf<Parser::Results::value_type>(messages.size());
-    results.reserve(messages.size());
-  } catch (const std::length_error &) {
-    // More messages than the bound has room for: each one charges its own result, so those
-    // beyond are skipped all the same.
+  {
+    // The list holds a slot for every frame and pays for itself: the bound grows by what it
+    // takes, so a chunk of many small messages never finds it refused.
+    const std::size_t listBytes =
+        ByteBudget::blockBytes(saturatingProduct(frames.size(), sizeof(Slot)));
+    budget.allow(listBytes);
+    ChargeScope list(budget);
+    list.charge(listBytes);
+    results.reserve(frames.size());
+    list.keep();
   }
   auto &callbacks = CommandResponseCallbackCache::shared();
-  for (const auto &message : messages) {
-    auto result = readMessage(message, budget);
+  for (const auto &frame : frames) {
+    // Each frame read lets the call take more, at least what an ordinary message of its size
+    // takes, so that no such message is refused for what shares its chunk.
+    budget.allow(saturatingProduct(frame.bytes, kBytesPerFrameByte));
+    auto result = readMessage(frame.object, budget);
     if (!result) {
       continue;
     }
-    // Outside the budget's scope: what a callback builds is the app's own.
+    // Outside any account: what a callback builds is the app's own.
     try {
       callbacks.invokeCallback(result);
     } catch (...) {
@@ -227,10 +235,10 @@ Parser::Results parseChunk(StickPackageHandler &handler, std::string_view chunk)
   // One chunk is read at one moment: its log lines and the weekdays of its timers share one
   // reading of the time zone.
   const detail::LocalTime::ZoneReading zone;
-  const auto messages = handler.split(chunk);
+  const auto frames = detail::splitFrames(handler, chunk);
   // Every message the chunk completes, and all that the call returns, share one bound.
   detail::ByteBudget budget(Parser::kMaxBytesPerCall);
-  return detail::readMessages(messages, budget);
+  return detail::readMessages(frames, budget);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "kit/log_format.hpp"
 #include "support/captured_lines.hpp"
 #include "support/gateway_report.hpp"
+#include "support/memory_shapes.hpp"
 #include "support/parsed_messages.hpp"
 #include "support/test_secrets.hpp"
 
@@ -310,6 +311,83 @@ TEST(Parser, ReadsBuilderOutputBack) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(describe(*results[0]), "echo-1 Set " + std::to_string(seq) + " appliances=1");
     EXPECT_EQ(calls.seen, std::vector<std::string>{"echo-1 Set " + std::to_string(seq)});
+  }
+}
+
+// Real messages come out whatever shares their chunk, so however TCP cut the stream: each frame
+// read lets the call take more, at least what such a message needs. Hostile ones stay bounded:
+// the small infrared answer that asks for almost all one message may take fits once in each
+// 16 MiB of allowance.
+struct Traffic {
+  const char *what;
+  std::string sn; // of every message, a serial of its own for each row, of the usual length
+  Cmd cmd;
+  std::vector<std::string> frames; // sequence numbers 1, 2, ...
+  std::size_t outOfOneChunk;       // where all come out, they do one per call too
+};
+
+// `count` messages of `sn` that `make(sn, seq)` writes, and how many come out of one chunk.
+template <class Make>
+Traffic traffic(const char *what, const std::string &sn, Cmd cmd, std::size_t count, Make make,
+                std::size_t outOfOneChunk) {
+  Traffic row{what, sn, cmd, {}, outOfOneChunk};
+  for (std::size_t seq = 1; seq <= count; ++seq) {
+    row.frames.push_back(make(sn, static_cast<int>(seq)));
+  }
+  return row;
+}
+
+std::vector<Traffic> traffic() {
+  const auto full = [](std::string_view sn, int seq) { return test::fullAnswer(sn, seq); };
+  const auto infrared = [](std::string_view sn, int) { return test::infrared(290, sn); };
+  return {
+      traffic("80 full answers of 9 KB, 698 KB", "GWFULL0080", Cmd::GetAck, 80, full, 80),
+      traffic("116 full answers, 1 MiB", "GWFULL0116", Cmd::GetAck, 116, full, 116),
+      traffic("11,522 setAck replies of 93 B, 1 MiB", "GWSETACK01", Cmd::SetAck, 11'522,
+              test::setAckReply, 11'522),
+      traffic("5,793 reports of three relays, 113 B each, 653 KB", "GWRELAYS01", Cmd::GetAck, 5'793,
+              test::relayReport, 5'793),
+      traffic("50 infrared answers of 1,258 B, 63 KB", "GWINFRARED01", Cmd::GetAck, 50, infrared,
+              1),
+  };
+}
+
+TEST(Parser, RealMessagesComeOutWhateverSharesTheirChunk) {
+  for (const Traffic &row : traffic()) {
+    SCOPED_TRACE(row.what);
+    const bool allOut = row.outOfOneChunk == row.frames.size();
+    const std::int64_t last = static_cast<std::int64_t>(row.frames.size());
+    const std::string lastCall =
+        row.sn + " " + std::string(name(row.cmd)) + " " + std::to_string(last);
+    {
+      Calls calls;
+      if (allOut) {
+        calls.expect(row.sn, row.cmd, last);
+      }
+      Parser parser;
+      std::string chunk;
+      for (const auto &frame : row.frames) {
+        chunk += frame;
+      }
+      testing::internal::CaptureStdout();
+      const std::size_t out = parser.parse(chunk).size();
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(out, row.outOfOneChunk) << "in one chunk of " << chunk.size() << " bytes";
+      if (allOut) {
+        EXPECT_EQ(calls.seen, std::vector<std::string>{lastCall}) << "in one chunk";
+      }
+    }
+    if (allOut) {
+      Calls calls;
+      calls.expect(row.sn, row.cmd, last);
+      Parser parser;
+      std::size_t out = 0;
+      for (const auto &frame : row.frames) {
+        out += parser.parse(frame).size();
+      }
+      EXPECT_EQ(out, row.frames.size()) << "one per call";
+      EXPECT_EQ(calls.seen, std::vector<std::string>{lastCall}) << "one per call";
+    }
   }
 }
 

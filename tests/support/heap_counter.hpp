@@ -10,6 +10,7 @@
 // times measured stay those of the program without it; a block freed on another thread than the
 // one that made it would be counted off there.
 
+#include "kit/byte_budget.hpp"
 #include "support/heap_counts.hpp"
 
 #include <cstddef>
@@ -45,8 +46,12 @@ inline void *allocate(std::size_t size) noexcept {
   }
   *reinterpret_cast<std::size_t *>(block) = size;
   ++counts.allocations;
+  counts.bytesAllocated += size;
   counts.bytesInUse += size;
   counts.peak = counts.bytesInUse > counts.peak ? counts.bytesInUse : counts.peak;
+  counts.blockBytesInUse += vaxo::detail::ByteBudget::blockBytes(size);
+  counts.blockPeak =
+      counts.blockBytesInUse > counts.blockPeak ? counts.blockBytesInUse : counts.blockPeak;
   return block + kHeader;
 }
 
@@ -55,7 +60,9 @@ inline void release(void *pointer) noexcept {
     return;
   }
   auto *block = static_cast<unsigned char *>(pointer) - kHeader;
-  counts.bytesInUse -= *reinterpret_cast<std::size_t *>(block);
+  const std::size_t size = *reinterpret_cast<std::size_t *>(block);
+  counts.bytesInUse -= size;
+  counts.blockBytesInUse -= vaxo::detail::ByteBudget::blockBytes(size);
   std::free(block);
 }
 

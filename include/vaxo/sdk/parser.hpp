@@ -27,8 +27,8 @@ class StickPackageHandler;
 // "controllerProtocolParse : L1Data解密失败 : " followed by the text opened, empty when none.
 //
 // One bad message costs only itself: a "protocolVersion" that is no integer, a message that
-// fails to decode, and one that would pass what is left of the call's memory bound
-// (kMaxBytesPerCall) are written as their exception line and a log line naming the serial,
+// fails to decode, and one that would pass the call's memory bounds (kMaxBytesPerCall, below)
+// are written as their exception line and a log line naming the serial,
 // command and sequence number, and skipped; what a skipped message had taken is given back, and
 // the other messages of the chunk are read as usual. A callback that raises is logged the same
 // way; its message's result stays in the list and the callback stays registered for the next
@@ -45,18 +45,31 @@ public:
 
   // The memory one call may take to read its messages: everything it returns (the results and
   // all their views, every copy of the serial included) together with the content of the message
-  // being read, for all the messages the chunk completes. The same bound holds for one block of
-  // parseAsync, for one ProtocolParser::parse and for a view an app builds itself. Not counted
-  // are the frames' text and JSON trees, which the 1 MiB frame cap of the splitter bounds, and
-  // passing buffers of a few bytes per byte read.
+  // being read. The same bounds hold for one block of parseAsync; ProtocolParser::parse and a
+  // view an app builds itself take at most kMaxBytesPerCall. Not counted are the frames' text
+  // and JSON trees (see StickPackageHandler) and passing buffers of a few bytes per byte read.
   //
-  // Why 16 MiB: a full answer of 9 KB from a well-stocked gateway (184 appliances over 12 device
-  // types, 64 triggers, 128 timers) takes 0.4 MiB while it is read, and twenty of them in one
-  // chunk 6.3 MiB, so real traffic passes with room to spare. Without a bound, a hostile chunk of
-  // a few hundred KB could ask for gigabytes: a few bytes of mask stand for many appliances,
-  // every infrared appliance carries every value of its type, and every result carries the
-  // serial.
+  // The rule: one message may take at most kMaxBytesPerCall, and one call at most
+  // kMaxBytesPerCall plus kMaxBytesPerFrameByte for each byte of the frames it has read so far,
+  // plus the list of results itself (16 bytes a frame). A message that takes at most
+  // kMaxBytesPerFrameByte per byte of its frame therefore always comes out, whatever else its
+  // chunk holds and however the stream is cut. A message that does not come out gives back what
+  // it took, but not the room it filled: the call's bound shrinks by that, so that hostile
+  // messages cannot fill the same room one after another, and a chunk costs work in proportion
+  // to its size.
+  //
+  // Why these figures: ordinary answers take 28 to 50 bytes per byte of their frame while they
+  // are read (a full answer of 9 KB from a well-stocked gateway, 184 appliances over 12 device
+  // types, 64 triggers and 128 timers, 46; a relay's reply 49; a report of three relays 48; a
+  // bare "getAck" 28), so they always pass, however many share a chunk. Infrared answers take
+  // more, as every appliance carries every value of its type (78 bytes per byte for 8
+  // appliances of 16 values, 510 for 64 of 64): they draw on the 16 MiB. Without a bound, a
+  // hostile chunk of a few hundred KB could ask for gigabytes: a few bytes of mask stand for many
+  // appliances, every infrared value is a view of its own (an answer of 1,258 bytes asks for
+  // 13,000 bytes per byte, so at most one of them fits in each 16 MiB of allowance), and every
+  // result carries the serial.
   static constexpr std::size_t kMaxBytesPerCall = std::size_t{16} << 20;
+  static constexpr std::size_t kMaxBytesPerFrameByte = 64;
 
   Parser();
   ~Parser();
