@@ -21,6 +21,19 @@
 namespace vaxo {
 namespace {
 
+// Runs the tasks on the app's run loop, as the app's thread would: copied under the lock the
+// dispatcher fills it under, and run outside it.
+void runLoop(std::mutex &mutex, const std::vector<MainThread::Task> &loop) {
+  std::vector<MainThread::Task> tasks;
+  {
+    const std::lock_guard lock(mutex);
+    tasks = loop;
+  }
+  for (const auto &task : tasks) {
+    task();
+  }
+}
+
 // The dispatcher refuses the block of the last background parse, and nothing is posted after
 // it: a drain on the app's thread hands the block to the dispatcher again, once, and the block
 // runs once. Run in a child process, since a dispatcher is installed for good.
@@ -57,14 +70,7 @@ TEST(MainThreadThreads, ABlockRefusedLastReachesTheDispatcherWhenDrained) {
     }
     // The worker's hand-over that failed has put the block back once this returns.
     const std::size_t offered = MainThread::drain();
-    std::vector<MainThread::Task> tasks;
-    {
-      const std::lock_guard lock(mutex);
-      tasks = loop;
-    }
-    for (const auto &task : tasks) {
-      task();
-    }
+    runLoop(mutex, loop);
     const std::size_t offeredAgain = MainThread::drain();
     const std::lock_guard lock(mutex);
     if (offered != 1 || offeredAgain != 0 || calls != 2 || loop.size() != 1 || blocks != 1 ||
@@ -129,14 +135,7 @@ TEST(MainThreadThreads, ADispatcherThatDrainsFirstIsNotKeptWaiting) {
       }
     }
     const std::size_t offered = MainThread::drain();
-    std::vector<MainThread::Task> tasks;
-    {
-      const std::lock_guard lock(mutex);
-      tasks = loop;
-    }
-    for (const auto &next : tasks) {
-      next();
-    }
+    runLoop(mutex, loop);
     const std::lock_guard lock(mutex);
     if (offered != 1 || calls != 8 || ran != std::vector<int>{0, 1, 2, 3, 4, 5} ||
         drainedInside != std::vector<std::size_t>(8, 0)) {
